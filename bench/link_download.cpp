@@ -29,6 +29,7 @@ public:
         ++problems;
         return AbortRetry::Abort;
     }
+    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::Yes; }
     void message(const std::string&) override {}
     void beep() override {}
     std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return {}; }

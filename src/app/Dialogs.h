@@ -9,11 +9,13 @@ namespace z7 {
 class Dialogs {
 public:
     enum class AbortRetry { Abort, Retry };
+    enum class YesNoCancel { Yes, No, Cancel };
     virtual ~Dialogs() = default;
     virtual void error(const std::string& text) = 0;       // error box, OK
     virtual bool confirm(const std::string& text) = 0;     // Yes (true) or No
     virtual void warning(const std::string& text) = 0;     // warning box, OK
     virtual AbortRetry abortRetry(const std::string& text) = 0;
+    virtual YesNoCancel yesNoCancel(const std::string& text) = 0;  // question with Yes, No and Cancel
     virtual void message(const std::string& text) = 0;     // plain message, OK
     virtual void beep() = 0;
     // File dialogs: the chosen path, or nothing when cancelled.

@@ -13,6 +13,7 @@ public:
     std::vector<std::string> shown;  // "error: ...", "confirm: ...", ...
     std::deque<bool> confirmAnswers;
     std::deque<AbortRetry> abortRetryAnswers;
+    std::deque<YesNoCancel> yesNoCancelAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     int beeps = 0;
 
@@ -30,6 +31,13 @@ public:
         if (abortRetryAnswers.empty()) return AbortRetry::Retry;
         const AbortRetry answer = abortRetryAnswers.front();
         abortRetryAnswers.pop_front();
+        return answer;
+    }
+    YesNoCancel yesNoCancel(const std::string& text) override {
+        shown.push_back("yesNoCancel: " + text);
+        if (yesNoCancelAnswers.empty()) return YesNoCancel::Yes;
+        const YesNoCancel answer = yesNoCancelAnswers.front();
+        yesNoCancelAnswers.pop_front();
         return answer;
     }
     void message(const std::string& text) override { shown.push_back("message: " + text); }

@@ -26,6 +26,10 @@ public:
         std::cerr << "error: " << text << '\n';
         return AbortRetry::Abort;
     }
+    YesNoCancel yesNoCancel(const std::string& text) override {
+        std::cerr << text << (answerYes_ ? " Yes\n" : " Cancel\n");
+        return answerYes_ ? YesNoCancel::Yes : YesNoCancel::Cancel;
+    }
     void message(const std::string& text) override { std::cerr << text << '\n'; }
     void beep() override {}
     std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return std::nullopt; }

@@ -1,4 +1,5 @@
 #include "app/ui/CommunicationsPanel.h"
+#include "app/ui/QtText.h"
 
 #include "link/PortMap.h"
 #include "app/Preferences.h"
@@ -10,8 +11,10 @@
 
 #include <algorithm>
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
 CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::string programDirectory, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "app/ui/PreferencesPanel.h"
+#include "app/ui/QtText.h"
 
 #include "app/Preferences.h"
 
@@ -7,9 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-std::string fromQt(const QString& text) { return text.toLocal8Bit().toStdString(); }
 }  // namespace
 
 PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent)

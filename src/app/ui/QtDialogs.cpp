@@ -1,4 +1,5 @@
 #include "app/ui/QtDialogs.h"
+#include "app/ui/QtText.h"
 
 #include "app/Files.h"
 #include "app/Text.h"
@@ -9,10 +10,11 @@
 #include <QMessageBox>
 #include <QStringList>
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
 
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
-std::string fromQt(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 }  // namespace
 
@@ -56,6 +58,15 @@ z7::Dialogs::AbortRetry QtDialogs::abortRetry(const std::string& text) {
     const auto answer = QMessageBox::critical(parent_, "Error", toQt(text), QMessageBox::Abort | QMessageBox::Retry,
                                               QMessageBox::Retry);
     return answer == QMessageBox::Retry ? AbortRetry::Retry : AbortRetry::Abort;
+}
+
+z7::Dialogs::YesNoCancel QtDialogs::yesNoCancel(const std::string& text) {
+    QtTickTimer::ModalPause pause;
+    const auto answer = QMessageBox::question(parent_, "Confirm", toQt(text),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) return YesNoCancel::Yes;
+    return answer == QMessageBox::No ? YesNoCancel::No : YesNoCancel::Cancel;
 }
 
 void QtDialogs::message(const std::string& text) {

@@ -15,6 +15,7 @@ public:
     bool confirm(const std::string& text) override;
     void warning(const std::string& text) override;
     AbortRetry abortRetry(const std::string& text) override;
+    YesNoCancel yesNoCancel(const std::string& text) override;
     void message(const std::string& text) override;
     void beep() override;
     std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter) override;

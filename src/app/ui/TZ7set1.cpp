@@ -1,4 +1,5 @@
 #include "app/ui/TZ7set1.h"
+#include "app/ui/QtText.h"
 
 #include "app/ui/Background.h"
 #include "app/ui/CommunicationsPanel.h"
@@ -25,9 +26,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
 
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 struct PanelPlace {
     const char* caption;

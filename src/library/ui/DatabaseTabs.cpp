@@ -1,4 +1,6 @@
 #include "library/ui/DatabaseTabs.h"
+#include "app/ui/DatabaseDrop.h"
+#include "app/ui/QtText.h"
 
 #include "library/ProjectLists.h"
 
@@ -10,9 +12,11 @@
 
 using z7::DatabaseKind;
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
 
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A name list whose items are dragged as database entries; the TX list is never a drag source.
 class DatabaseNameList : public QListWidget {
@@ -28,10 +32,7 @@ public:
 protected:
     QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
         if (items.isEmpty()) return nullptr;
-        auto* data = new QMimeData;
-        data->setText(items.first()->text());
-        data->setData(DatabaseTabs::MimeType, (QString(z7::letterOf(kind_)) + items.first()->text()).toLocal8Bit());
-        return data;
+        return z7ui::makeDatabaseMime(z7::letterOf(kind_), items.first()->text());
     }
 
 private:

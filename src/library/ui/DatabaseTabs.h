@@ -2,6 +2,7 @@
 // "Z7 DATABASES": six tabs, each with the sorted name list of one database (Design) and its compiled
 // address grid (Debug). The name lists are drag sources for the editors that bind names.
 #include "app/Project.h"
+#include "app/ui/DatabaseDrop.h"
 
 #include <QTabWidget>
 
@@ -15,8 +16,8 @@ struct ProjectLists;
 class DatabaseTabs : public QTabWidget {
     Q_OBJECT
 public:
-    // Carries the kind letter and the name of a dragged database entry ("F" + "PUMP.Flow").
-    static constexpr const char* MimeType = "application/x-z7-database-entry";
+    // The database entry a name list drags (see app/ui/DatabaseDrop.h).
+    static constexpr const char* MimeType = z7ui::DatabaseMimeType;
 
     explicit DatabaseTabs(QWidget* parent = nullptr);
 

@@ -1,4 +1,5 @@
 #include "library/ui/VariableSearchPanel.h"
+#include "app/ui/QtText.h"
 
 #include "doc/VariableSearch.h"
 
@@ -7,8 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using z7ui::fromQt;
+using z7ui::toQt;
+
 namespace {
-QString toQt(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace
 
 VariableSearchPanel::VariableSearchPanel(z7::VariableSearch& search, QWidget* parent)
