@@ -268,6 +268,13 @@ TEST_F(LadderWindow, EachSpeedButtonPlacesItsKindUnderThePlacementRule) {
     EXPECT_TRUE(window->project().needToSave);
     EXPECT_FALSE(panel->coilPanel()->isVisible());
 
+    // From the keyboard: Space on the current cell is a click.
+    press(CellAngle);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(5, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(kind(1, 5), CellAngle);
+
     // The blank button erases a contact's name with the contact.
     place(CellOpen, 2, 0);
     ASSERT_TRUE(dropOnCell(2, 0, "System.BootTrg"));

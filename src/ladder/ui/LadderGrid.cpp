@@ -108,6 +108,10 @@ void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Q
     if (tagged && !text.isEmpty()) {
         const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, LadderTagBand + 4);
         painter.setPen(Qt::black);
+        // One point smaller than the window's texts: most tags then fit the cell's width.
+        QFont tagFont = painter.font();
+        if (tagFont.pointSizeF() > 7) tagFont.setPointSizeF(tagFont.pointSizeF() - 1);
+        painter.setFont(tagFont);
         painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, band.width()));
     }
