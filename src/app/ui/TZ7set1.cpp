@@ -7,6 +7,7 @@
 #include "app/ui/PreferencesPanel.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "ladder/ui/LadderEditorPanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
@@ -99,6 +100,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     refreshRecentNames();
 
     // 3. The link, display and telemetry editors set their start values here as they join the window.
+    ladderEditor_->loadPictures(preferences_.systemDirectory);
 
     // 4. Every panel hidden in its place; the project's modules behind all others; Design view.
     for (QGroupBox* box : panelOrder_) box->hide();
@@ -293,6 +295,11 @@ void TZ7set1::buildPanels() {
             searchPanel_ = new VariableSearchPanel(search_, background_);
             connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
             box = searchPanel_;
+        } else if (caption == "Ladder Editor") {
+            ladderEditor_ = new LadderEditorPanel(project_, dialogs_, library_, lists_, background_);
+            connect(ladderEditor_, &LadderEditorPanel::coilStored, this, &TZ7set1::rebuildProjectLists);
+            commands_->addResetHook([this] { ladderEditor_->projectReset(); });
+            box = ladderEditor_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -394,6 +401,7 @@ void TZ7set1::projectReset() {
 
 void TZ7set1::projectChanged() {
     rebuildProjectLists();
+    ladderEditor_->refresh();
     setWindowTitle(toQt(commands_->caption()));
     refreshRecentNames();
     osAtLastSave_->setText(toQt(project_.versionAtLastSave));
@@ -512,7 +520,10 @@ void TZ7set1::libraryModuleClicked(int, const QString&) {
     // mode_.libraryClickDefines() chooses between them.
 }
 
-void TZ7set1::ladderTabEntered() { showInFront(panel("Ladder Editor")); }
+void TZ7set1::ladderTabEntered() {
+    ladderEditor_->enter();
+    showInFront(ladderEditor_);
+}
 
 void TZ7set1::detailsClicked() {
     // Opens the selected instance in the Module Workspace once the workspace is part of the window.

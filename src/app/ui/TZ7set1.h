@@ -29,6 +29,7 @@ class Background;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
+class LadderEditorPanel;
 class LibraryTabs;
 class NotesPanel;
 class PreferencesPanel;
@@ -75,6 +76,7 @@ public:
     NotesPanel* notesPanel() const { return notesPanel_; }
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
+    LadderEditorPanel* ladderEditor() const { return ladderEditor_; }
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -159,6 +161,7 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    LadderEditorPanel* ladderEditor_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
