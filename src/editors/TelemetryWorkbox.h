@@ -86,8 +86,9 @@ private:
     const ListsRefresh& lists_;
     TelemetryMode mode_ = TelemetryMode::Tx;
     CellNumbering numbering_ = CellNumbering::Z4Z7;
-    std::array<int, 4> spins_ {0, 1, -1, -1};
-    std::array<int, 4> remembered_ {0, 1, -1, -1};
+    // Board 1, port 1: the first port of the first card slot.
+    std::array<int, 4> spins_ {1, 1, -1, -1};
+    std::array<int, 4> remembered_ {1, 1, -1, -1};
     std::vector<WorkboxRow> rows_ {WorkboxRow {}};
     int selectedRow_ = 0;
     int selectedColumn_ = 0;
