@@ -41,6 +41,8 @@ public:
     void typeRcvName(const std::string& text);  // every key release in "RCV name:"
     // A name dragged from the database views onto a grid row (TX only).
     void dropName(int row, const std::string& name);
+    // Received entries define their own names: only a TX array takes dropped ones.
+    bool acceptsDrops() const { return visible_ && mode_ == TelemetryMode::Tx; }
     void chooseMultiplier(int choice);
     void showSpecialFields() { specialVisible_ = true; }
     void chooseSpecialField(const std::string& name);

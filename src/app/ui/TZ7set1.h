@@ -7,6 +7,8 @@
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
 #include "doc/VariableSearch.h"
+#include "editors/ListsRefresh.h"
+#include "editors/TelemetryWorkbox.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 
@@ -29,11 +31,19 @@ class Background;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
+class DisplayEditorPanel;
+class DisplaysPage;
+class TelemetryArraysPage;
+class TelemetryWorkboxPanel;
 class LibraryTabs;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class VariableSearchPanel;
+
+namespace z7 {
+class DisplayEditor;
+}
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -75,6 +85,12 @@ public:
     NotesPanel* notesPanel() const { return notesPanel_; }
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
+    z7::DisplayEditor& displayEditor() { return *displayEditor_; }
+    z7::TelemetryWorkbox& telemetryWorkbox() { return workbox_; }
+    DisplaysPage* displaysPage() const { return displaysPage_; }
+    DisplayEditorPanel* displayPanel() const { return displayPanel_; }
+    TelemetryArraysPage* telemetryArraysPage() const { return arraysPage_; }
+    TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -137,6 +153,8 @@ private:
     void marksChanged();
     // The Debug view of the databases: the compiled tables of the last compile, the telemetry rows.
     void fillDebugGrids();
+    // The telemetry array lists and the TX and RX grids of the Debug view, from the project's tables.
+    void refreshTelemetryViews();
     // While a compile lets events run, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
 
@@ -149,6 +167,10 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    z7::ListsRefresh listsRefresh_ {library_, lists_};
+    // Held apart: its header cannot follow Qt's (the display records name their fields "slots").
+    std::unique_ptr<z7::DisplayEditor> displayEditor_;
+    z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -159,6 +181,10 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    DisplaysPage* displaysPage_ = nullptr;
+    DisplayEditorPanel* displayPanel_ = nullptr;
+    TelemetryArraysPage* arraysPage_ = nullptr;
+    TelemetryWorkboxPanel* workboxPanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
