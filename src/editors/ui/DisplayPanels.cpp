@@ -357,6 +357,11 @@ void DisplaysPage::refresh() {
 }
 
 void DisplaysPage::showList() {
+    // The selected display stays selected while it is still listed.
+    const std::string selected = selectedLine();
     list_->clear();
-    for (const std::string& line : editor_.displayList()) list_->addItem(toQt(line));
+    for (const std::string& line : editor_.displayList()) {
+        list_->addItem(toQt(line));
+        if (!selected.empty() && line == selected) list_->setCurrentRow(list_->count() - 1);
+    }
 }
