@@ -247,8 +247,8 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 
     slots_ = new SlotList(editor_, [this] { showSlots(); }, this);
     slots_->setObjectName("ListBox17");
-    slots_->setGeometry(396, 138, 141, z7::DisplaySlots * SlotItemHeight);
-    label("Variables on selected line:", {396, 120, 141, 16}, slots_);
+    slots_->setGeometry(396, 150, 141, z7::DisplaySlots * SlotItemHeight);
+    label("Variables on selected line:", {396, 116, 141, 32}, slots_)->setWordWrap(true);
 
     save_ = new QPushButton("Save", this);
     save_->setObjectName("BitBtn23");

@@ -59,7 +59,7 @@ TelemetryGrid::TelemetryGrid(z7::TelemetryWorkbox& workbox, QWidget* parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
-    const int widths[] = {30, 30, 150, 50, 60, 62};
+    const int widths[] = {30, 30, 140, 50, 56, 56};
     for (int c = 0; c < z7::WbColumnCount; ++c) setColumnWidth(c, widths[c]);
 }
 
@@ -186,7 +186,7 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     gridLabel->setGeometry(8, 64, 200, 16);
     grid_ = new TelemetryGrid(workbox_, this);
     grid_->setObjectName("TLMGrid");
-    grid_->setGeometry(8, 82, 400, 326);
+    grid_->setGeometry(8, 82, 380, 326);
     gridLabel->setBuddy(grid_);
     auto click = [this](int row, int column) {
         workbox_.clickCell(column, row + 1);
@@ -202,22 +202,22 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     connect(grid_, &TelemetryGrid::dropped, this, &TelemetryWorkboxPanel::refresh);
 
     auto* typeBox = new QGroupBox(this);
-    typeBox->setGeometry(416, 62, 121, 100);
+    typeBox->setGeometry(396, 62, 141, 100);
     types_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(TypeCaptions[i], typeBox);
-        button->setGeometry(6, 6 + i * 23, 112, 22);
+        button->setGeometry(6, 6 + i * 23, 130, 22);
         types_->addButton(button, i);
     }
     types_->button(0)->setChecked(true);
 
     auto* numberingBox = new QGroupBox("Cell Numbering", this);
-    numberingBox->setGeometry(416, 166, 121, 66);
+    numberingBox->setGeometry(396, 166, 141, 66);
     numbering_ = new QButtonGroup(this);
     const char* numberings[] = {"Z4...Z7 Numbering", "Modbus Numbering"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(numberings[i], numberingBox);
-        button->setGeometry(6, 18 + i * 22, 112, 22);
+        button->setGeometry(6, 18 + i * 22, 132, 22);
         numbering_->addButton(button, i);
     }
     numbering_->button(0)->setChecked(true);
@@ -233,15 +233,15 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
         std::function<void()> run;
     };
     const Command commands[] = {
-        {"Add Row", "AddRow", {416, 238, 121, 24}, [this] { workbox_.addRow(RowTypes[types_->checkedId()]); }},
-        {"Delete Row", "DeleteRow", {416, 266, 121, 24}, [this] { workbox_.deleteRow(); }},
-        {"Clear Cell", "ClearCell", {416, 294, 121, 24}, [this] { workbox_.clearCell(); }},
-        {"Special Field", "SpecialField", {416, 322, 121, 24}, [this] { workbox_.showSpecialFields(); }},
-        {"Save", "BitBtn19", {416, 372, 58, 30}, [this] {
+        {"Add Row", "AddRow", {396, 238, 141, 24}, [this] { workbox_.addRow(RowTypes[types_->checkedId()]); }},
+        {"Delete Row", "DeleteRow", {396, 266, 141, 24}, [this] { workbox_.deleteRow(); }},
+        {"Clear Cell", "ClearCell", {396, 294, 141, 24}, [this] { workbox_.clearCell(); }},
+        {"Special Field", "SpecialField", {396, 322, 141, 24}, [this] { workbox_.showSpecialFields(); }},
+        {"Save", "BitBtn19", {396, 372, 68, 30}, [this] {
              workbox_.save();
              emit saved();
          }},
-        {"Cancel", "BitBtn20", {479, 372, 58, 30}, [this] {
+        {"Cancel", "BitBtn20", {469, 372, 68, 30}, [this] {
              if (workbox_.cancel()) emit closed();
          }},
     };
