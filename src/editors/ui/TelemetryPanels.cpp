@@ -348,10 +348,13 @@ TelemetryArraysPage::TelemetryArraysPage(z7::TelemetryWorkbox& workbox, Telemetr
         label->setBuddy(list);
         layout->addWidget(label);
         layout->addWidget(list);
-        connect(list, &QListWidget::itemClicked, this, [this, mode](QListWidgetItem* item) {
+        auto openLine = [this, mode](QListWidgetItem* item) {
             workbox_.openFromListLine(mode, fromQt(item->text()));
             panel_.refresh();
-        });
+        };
+        // Enter on a line opens it as a click does.
+        connect(list, &QListWidget::itemClicked, this, openLine);
+        connect(list, &QListWidget::itemActivated, this, openLine);
         return list;
     };
     tx_ = addList("TX Arrays In Project:", "TXArrays", TelemetryMode::Tx);
