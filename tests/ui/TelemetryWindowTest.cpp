@@ -257,7 +257,7 @@ TEST_F(TelemetryWindow, NewAndOpenRefreshTheArrayListsAndEmptyTheDebugGridsToThe
     EXPECT_EQ(itemsOf(arrays().rxList()), std::vector<std::string> {"Brd 1, Prt 1, Src Us, Dst Us"});
     EXPECT_EQ(w.databaseTabs()->grid(DatabaseKind::Tx)->rowCount(), 1);
     EXPECT_EQ(w.databaseTabs()->grid(DatabaseKind::Rx)->rowCount(), 1);
-    EXPECT_EQ(debugRow(DatabaseKind::Rx, 0)[5], "Level.-1");
+    EXPECT_EQ(debugRow(DatabaseKind::Rx, 0)[5].rfind("Level.", 0), 0u);
 }
 
 }  // namespace

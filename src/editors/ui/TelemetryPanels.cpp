@@ -132,8 +132,8 @@ SpecialFieldsPanel::SpecialFieldsPanel(z7::TelemetryWorkbox& workbox, QWidget* p
         buttons_[i] = new QPushButton(SpecialCaptions[i], this);
         buttons_[i]->setGeometry(8, 22 + i * 32, 145, 28);
         const char* name = SpecialNames[i];
-        connect(buttons_[i], &QPushButton::clicked, this, [this, &workbox, name] {
-            workbox.chooseSpecialField(name);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, box = &workbox, name] {
+            box->chooseSpecialField(name);
             emit chosen();
         });
     }
