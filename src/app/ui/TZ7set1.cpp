@@ -1,3 +1,6 @@
+// Before every Qt header, which defines "slots" as a macro.
+#include "editors/DisplayEditor.h"
+
 #include "app/ui/TZ7set1.h"
 #include "app/ui/QtText.h"
 
@@ -8,6 +11,8 @@
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
+#include "editors/ui/DisplayPanels.h"
+#include "editors/ui/TelemetryPanels.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
@@ -17,7 +22,9 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -76,6 +83,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     : QMainWindow(parent), dialogs_(dialogs), programDirectory_(std::move(programDirectory)) {
     setObjectName("Z7set1");
     commands_ = std::make_unique<z7::ProjectCommands>(project_, library_, preferences_, dialogs_);
+    displayEditor_ = std::make_unique<z7::DisplayEditor>(project_, dialogs_);
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -99,7 +107,8 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     communicationsPanel_->load();
     refreshRecentNames();
 
-    // 3. The link, display and telemetry editors set their start values here as they join the window.
+    // 3. The link editor sets its start values here as it joins the window. The display editor starts
+    // on port 0 with number -1, so that the first New makes display 0. The ladder cell pictures.
     ladderEditor_->loadPictures(preferences_.systemDirectory);
 
     // 4. Every panel hidden in its place; the project's modules behind all others; Design view.
@@ -120,7 +129,8 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     // 7. Telemetry grid headers.
     databaseTabs_->writeTelemetryHeaders();
 
-    // 8. and 9. The loader, watch, telemetry and card cage editors take their defaults here as they join.
+    // 8. and 9. The loader, watch and card cage editors take their defaults here as they join. The
+    // telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering", multiplier "1".
 
     // 10. The card cage in front.
     showInFront(panel("Select Z7 Cards"));
@@ -300,6 +310,28 @@ void TZ7set1::buildPanels() {
             connect(ladderEditor_, &LadderEditorPanel::coilStored, this, &TZ7set1::rebuildProjectLists);
             commands_->addResetHook([this] { ladderEditor_->projectReset(); });
             box = ladderEditor_;
+        } else if (caption == "Display/Report Editor") {
+            displayPanel_ = new DisplayEditorPanel(*displayEditor_, background_);
+            displaysPage_ = new DisplaysPage(*displayEditor_, *displayPanel_);
+            libraryTabs_->addTab(displaysPage_, "Displays");
+            box = displayPanel_;
+        } else if (caption == "TLM Workbox") {
+            workboxPanel_ = new TelemetryWorkboxPanel(workbox_, background_);
+            arraysPage_ = new TelemetryArraysPage(workbox_, *workboxPanel_);
+            if (QLayout* commun = libraryTabs_->categoryList(5)->parentWidget()->layout()) commun->addWidget(arraysPage_);
+            connect(workboxPanel_, &TelemetryWorkboxPanel::saved, this, [this] {
+                rebuildProjectLists();
+                refreshTelemetryViews();
+            });
+            box = workboxPanel_;
+        } else if (caption == "Multiplier...") {
+            auto* multiplier = new MultiplierPanel(workbox_, background_);
+            workboxPanel_->setOverlays(multiplier, nullptr);
+            box = multiplier;
+        } else if (caption == "Special TLM Fields") {
+            auto* special = new SpecialFieldsPanel(workbox_, background_);
+            workboxPanel_->setOverlays(nullptr, special);
+            box = special;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -402,6 +434,8 @@ void TZ7set1::projectReset() {
 void TZ7set1::projectChanged() {
     rebuildProjectLists();
     ladderEditor_->refresh();
+    refreshTelemetryViews();
+    displaysPage_->refresh();
     setWindowTitle(toQt(commands_->caption()));
     refreshRecentNames();
     osAtLastSave_->setText(toQt(project_.versionAtLastSave));
@@ -484,13 +518,20 @@ void TZ7set1::fillDebugGrids() {
         setRows(databaseTabs_->grid(z7::DatabaseKind::Status), symbolRows(compiled->symbols.statuses, true));
         setRows(databaseTabs_->grid(z7::DatabaseKind::String), symbolRows(compiled->symbols.strings, false));
     }
-    auto telemetryRows = [](const std::vector<z7::TelemetryRow>& rows) {
-        std::vector<std::vector<std::string>> out;
-        for (const z7::TelemetryRow& row : rows) out.emplace_back(row.begin(), row.end());
-        return out;
-    };
-    setRows(databaseTabs_->grid(z7::DatabaseKind::Tx), telemetryRows(project_.txRows));
-    setRows(databaseTabs_->grid(z7::DatabaseKind::Rx), telemetryRows(project_.rxRows));
+    refreshTelemetryViews();
+}
+
+void TZ7set1::refreshTelemetryViews() {
+    workbox_.refreshArrayLists();
+    arraysPage_->showLists();
+    for (const auto kind : {z7::DatabaseKind::Tx, z7::DatabaseKind::Rx}) {
+        const std::vector<z7::TelemetryRow>& rows = kind == z7::DatabaseKind::Tx ? project_.txRows : project_.rxRows;
+        QTableWidget* grid = databaseTabs_->grid(kind);
+        grid->setRowCount(static_cast<int>(rows.size()));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount() && c < static_cast<int>(std::tuple_size_v<z7::TelemetryRow>); ++c)
+                grid->setItem(r, c, new QTableWidgetItem(toQt(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    }
 }
 
 void TZ7set1::sendPgmClicked() {

@@ -7,6 +7,8 @@
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
 #include "doc/VariableSearch.h"
+#include "editors/ListsRefresh.h"
+#include "editors/TelemetryWorkbox.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 
@@ -30,11 +32,19 @@ class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LadderEditorPanel;
+class DisplayEditorPanel;
+class DisplaysPage;
+class TelemetryArraysPage;
+class TelemetryWorkboxPanel;
 class LibraryTabs;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class VariableSearchPanel;
+
+namespace z7 {
+class DisplayEditor;
+}
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -77,6 +87,12 @@ public:
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
     LadderEditorPanel* ladderEditor() const { return ladderEditor_; }
+    z7::DisplayEditor& displayEditor() { return *displayEditor_; }
+    z7::TelemetryWorkbox& telemetryWorkbox() { return workbox_; }
+    DisplaysPage* displaysPage() const { return displaysPage_; }
+    DisplayEditorPanel* displayPanel() const { return displayPanel_; }
+    TelemetryArraysPage* telemetryArraysPage() const { return arraysPage_; }
+    TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -139,6 +155,8 @@ private:
     void marksChanged();
     // The Debug view of the databases: the compiled tables of the last compile, the telemetry rows.
     void fillDebugGrids();
+    // The telemetry array lists and the TX and RX grids of the Debug view, from the project's tables.
+    void refreshTelemetryViews();
     // While a compile lets events run, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
 
@@ -151,6 +169,10 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    z7::ListsRefresh listsRefresh_ {library_, lists_};
+    // Held apart: its header cannot follow Qt's (the display records name their fields "slots").
+    std::unique_ptr<z7::DisplayEditor> displayEditor_;
+    z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -162,6 +184,10 @@ private:
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
     LadderEditorPanel* ladderEditor_ = nullptr;
+    DisplaysPage* displaysPage_ = nullptr;
+    DisplayEditorPanel* displayPanel_ = nullptr;
+    TelemetryArraysPage* arraysPage_ = nullptr;
+    TelemetryWorkboxPanel* workboxPanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
