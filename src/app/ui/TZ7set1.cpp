@@ -7,6 +7,8 @@
 #include "app/ui/PreferencesPanel.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "compiler/ui/SpeechReportPanel.h"
+#include "compiler/ui/TableEditorPanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
@@ -293,6 +295,16 @@ void TZ7set1::buildPanels() {
             searchPanel_ = new VariableSearchPanel(search_, background_);
             connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
             box = searchPanel_;
+        } else if (caption == "Table Editor") {
+            tableEditor_ = new TableEditorPanel(project_, dialogs_, library_, lists_, background_);
+            tableEditor_->addTabTo(libraryTabs_);
+            connect(tableEditor_, &TableEditorPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = tableEditor_;
+        } else if (caption == "Speech Report Setup") {
+            speechReportSetup_ = new SpeechReportPanel(project_, dialogs_, library_, lists_, background_);
+            speechReportSetup_->addTabTo(libraryTabs_);
+            connect(speechReportSetup_, &SpeechReportPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = speechReportSetup_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -352,6 +364,8 @@ void TZ7set1::rebuildProjectLists() {
     lists_ = z7::rebuildProjectLists(project_, library_);
     projectModules_->fill(lists_);
     databaseTabs_->fill(lists_);
+    tableEditor_->fillList(lists_);
+    speechReportSetup_->fillList(lists_);
     showMemoryUse();
 }
 

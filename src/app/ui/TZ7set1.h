@@ -33,6 +33,8 @@ class LibraryTabs;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
+class SpeechReportPanel;
+class TableEditorPanel;
 class VariableSearchPanel;
 
 class TZ7set1 : public QMainWindow {
@@ -75,6 +77,8 @@ public:
     NotesPanel* notesPanel() const { return notesPanel_; }
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
+    TableEditorPanel* tableEditor() const { return tableEditor_; }
+    SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -159,6 +163,8 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    TableEditorPanel* tableEditor_ = nullptr;
+    SpeechReportPanel* speechReportSetup_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
