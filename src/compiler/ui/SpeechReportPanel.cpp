@@ -119,7 +119,7 @@ void SpeechReportPanel::buildGrids() {
     lines_->verticalHeader()->hide();
     lines_->verticalHeader()->setDefaultSectionSize(20);
     lines_->horizontalHeader()->setDefaultSectionSize(66);
-    lines_->setColumnWidth(0, 28);
+    connect(linesModel_, &QAbstractItemModel::modelReset, this, [this] { lines_->setColumnWidth(0, 28); });
     lines_->setSelectionMode(QAbstractItemView::SingleSelection);
     lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines_->setWordWrap(false);

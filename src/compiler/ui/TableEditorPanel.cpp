@@ -38,9 +38,9 @@ const char* const Instructions[] = {
     "WRITE NAME column.",
 };
 
-// Where the grid lies with the instructions shown, and when "Expand Table" gives it their room.
-const QRect GridPlace {8, 224, 529, 153};
-const QRect ExpandedGridPlace {8, 108, 529, 269};
+constexpr int InstructionsTop = 126;
+constexpr int GridBottom = 377;
+constexpr int PanelInside = 529;
 
 }  // namespace
 
@@ -79,8 +79,8 @@ void TableEditorPanel::buildFields() {
     };
 
     name_ = new QLineEdit(this);
-    name_->setGeometry(76, 18, 132, 22);
-    labelFor("Table Name:", name_, {8, 20, 66, 18});
+    name_->setGeometry(78, 18, 130, 22);
+    labelFor("Table Name:", name_, {8, 20, 70, 18});
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editor_.setName(fromQt(text))) name_->setText(toQt(editor_.header().name));
     });
@@ -91,9 +91,9 @@ void TableEditorPanel::buildFields() {
         int low, high;
         QRect label, field;
     } sizes[] = {
-        {TableSize::Rows, "# of Rows:", 1, 1000, {8, 46, 60, 18}, {68, 44, 60, 22}},
-        {TableSize::Columns, "# of Columns:", 1, 1000, {136, 46, 74, 18}, {210, 44, 60, 22}},
-        {TableSize::Chars, "# Chars/String:", 4, 254, {278, 46, 80, 18}, {358, 44, 52, 22}},
+        {TableSize::Rows, "# of Rows:", 1, 1000, {8, 56, 64, 18}, {72, 54, 62, 22}},
+        {TableSize::Columns, "# of Columns:", 1, 1000, {148, 56, 84, 18}, {232, 54, 62, 22}},
+        {TableSize::Chars, "# Chars/String:", 4, 254, {308, 56, 92, 18}, {400, 54, 56, 22}},
     };
     for (const auto& s : sizes) {
         auto* box = new CheckedSpinBox(this);
@@ -107,11 +107,11 @@ void TableEditorPanel::buildFields() {
     }
 
     auto* rowType = new QGroupBox("Row Type:", this);
-    rowType->setGeometry(418, 12, 119, 58);
+    rowType->setGeometry(216, 8, 321, 40);
     auto* group = new QButtonGroup(this);
     for (int choice = 0; choice < 4; ++choice) {
         rowTypes_[choice] = new QRadioButton(z7::TableRowTypes[choice], rowType);
-        rowTypes_[choice]->setGeometry(6 + (choice % 2) * 56, 16 + (choice / 2) * 19, 56, 18);
+        rowTypes_[choice]->setGeometry(8 + choice * 78, 17, 76, 18);
         group->addButton(rowTypes_[choice], choice);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int choice) { editor_.setRowTypeChoice(choice); });
@@ -128,9 +128,9 @@ void TableEditorPanel::buildFields() {
     for (const auto& s : selectors) {
         auto* field = new DropField(this);
         field->setReadOnly(true);
-        field->setGeometry(s.left, 90, 175, 22);
+        field->setGeometry(s.left, 98, 175, 22);
         field->setToolTip("Drag a variable here from the databases; Delete clears it");
-        labelFor(s.caption, field, {s.left, 72, 175, 18});
+        labelFor(s.caption, field, {s.left, 80, 175, 18});
         const TableSelector selector = s.selector;
         connect(field, &DropField::dropped, this, [this, selector](const QMimeData* data) {
             if (const auto entry = z7ui::draggedEntry(data)) editor_.dropOnSelector(selector, fromQt(entry->name));
@@ -143,24 +143,36 @@ void TableEditorPanel::buildFields() {
         selectors_[static_cast<int>(selector)] = field;
     }
 
-    int top = 118;
+    // The instructions are long: a smaller face, and a line that still does not fit wraps.
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 7 / 8);
+    int top = InstructionsTop;
     for (const char* text : Instructions) {
         auto* label = new QLabel(text, this);
-        label->setGeometry(8, top, 529, 13);
+        label->setFont(small);
+        label->setWordWrap(true);
+        const int height = label->heightForWidth(PanelInside);
+        label->setGeometry(8, top, PanelInside, height);
         instructions_.push_back(label);
-        top += 13;
+        top += height;
     }
+    gridPlace_ = QRect(8, top + 4, PanelInside, GridBottom - top - 4);
 }
 
 void TableEditorPanel::buildGrid() {
     model_ = new TableGridModel(editor_, this);
     grid_ = new DropTableView(this);
     grid_->setModel(model_);
-    grid_->setGeometry(GridPlace);
+    grid_->setGeometry(gridPlace_);
     grid_->setAccessibleName("Table grid");
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->horizontalHeader()->setDefaultSectionSize(64);
+    grid_->horizontalHeader()->setDefaultSectionSize(84);
+    // A reset of the model gives every column the default width again.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        grid_->setColumnWidth(z7::TgNumber, 40);
+        grid_->setColumnWidth(z7::TgType, 60);
+    });
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -242,5 +254,6 @@ void TableEditorPanel::cancelClicked() {
 
 void TableEditorPanel::expandClicked(bool expanded) {
     for (QLabel* label : instructions_) label->setVisible(!expanded);
-    grid_->setGeometry(expanded ? ExpandedGridPlace : GridPlace);
+    // Expanded, the grid takes the room of the instructions.
+    grid_->setGeometry(expanded ? QRect(8, InstructionsTop, PanelInside, GridBottom - InstructionsTop) : gridPlace_);
 }

@@ -72,6 +72,7 @@ private:
     DropField* selectors_[3] = {};
     DropTableView* grid_ = nullptr;
     std::vector<QLabel*> instructions_;
+    QRect gridPlace_;
     QPushButton* expand_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
