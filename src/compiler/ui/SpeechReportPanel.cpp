@@ -57,16 +57,16 @@ SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::Dialogs& dialogs,
 
 void SpeechReportPanel::buildFields() {
     name_ = new QLineEdit(this);
-    name_->setGeometry(80, 18, 150, 22);
-    labelFor("Report Name:", name_, {8, 20, 72, 18}, this);
+    name_->setGeometry(90, 18, 144, 22);
+    labelFor("Report Name:", name_, {8, 20, 82, 18}, this);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editor_.setName(fromQt(text))) name_->setText(toQt(editor_.header().name));
     });
 
     board_ = new CheckedSpinBox(this);
     board_->setRange(0, 8);
-    board_->setGeometry(276, 18, 48, 22);
-    labelFor("Bd #:", board_, {242, 20, 34, 18}, this);
+    board_->setGeometry(284, 18, 48, 22);
+    labelFor("Bd #:", board_, {248, 20, 36, 18}, this);
     auto boardTyped = [this](const QString& text) {
         editor_.typeBoard(fromQt(text));
         board_->setValue(editor_.header().board);
@@ -104,7 +104,7 @@ void SpeechReportPanel::buildFields() {
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setGeometry(450, top, 87, 24);
-        top += b.slot == &SpeechReportPanel::speakClicked ? 40 : 28;
+        top += b.slot == &SpeechReportPanel::speakClicked ? 34 : 26;
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &SpeechReportPanel::speakClicked) speak_ = button;
     }
