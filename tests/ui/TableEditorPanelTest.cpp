@@ -270,6 +270,7 @@ TEST_F(TableWindow, DeleteAsksFirstAndNeedsASelection) {
     window->rebuildProjectLists();
     TableListPage* page = panel().tablesPage();
     openLibraryPage(page);
+    z7::test::saveShotIfAsked(window.get(), "tables-tab");
 
     dialogs.confirmAnswers = {true};
     click(page->deleteButton());
