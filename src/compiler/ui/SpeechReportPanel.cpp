@@ -11,11 +11,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -50,9 +48,6 @@ SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::Dialogs& dialogs,
     buildFormatBox();
     synthesizer_ = new SpeechSynthesizer({}, this);
     showSpeaker();
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SpeechReportPanel::cancelClicked);
 }
 
 void SpeechReportPanel::buildFields() {

@@ -12,12 +12,10 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabWidget>
 
 using z7::TableSelector;
@@ -65,9 +63,6 @@ TableEditorPanel::TableEditorPanel(z7::Project& project, z7::Dialogs& dialogs, c
     cancel_ = new QPushButton("Cancel", this);
     cancel_->setGeometry(437, 383, 100, 26);
     connect(cancel_, &QPushButton::clicked, this, &TableEditorPanel::cancelClicked);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &TableEditorPanel::cancelClicked);
 }
 
 void TableEditorPanel::buildFields() {
