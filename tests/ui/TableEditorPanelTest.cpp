@@ -138,6 +138,13 @@ TEST_F(TableWindow, TableMadeByTypingAndDroppingIsSavedReopenedAndCompiled) {
     EXPECT_TRUE(highlighted);
     EXPECT_FALSE(read->dropHighlighted());
     EXPECT_EQ(read->text().toStdString(), "System.Logon");
+    // A write selector dropped and taken back with Delete.
+    DropField* write = panel().selectorField(TableSelector::Write);
+    EXPECT_TRUE(z7::test::dragAndDrop(write, write->rect().center(), secTrg.get()));
+    EXPECT_EQ(panel().editor().header().writeSelector, "System.SecTrg");
+    QTest::keyClick(write, Qt::Key_Delete);
+    EXPECT_EQ(write->text().toStdString(), "");
+    EXPECT_EQ(panel().editor().header().writeSelector, "");
 
     z7::test::saveShotIfAsked(&w, "table-editor");
     click(panel().saveButton());
