@@ -13,6 +13,8 @@
 #include "ladder/ui/LadderEditorPanel.h"
 #include "editors/ui/DisplayPanels.h"
 #include "editors/ui/TelemetryPanels.h"
+#include "compiler/ui/SpeechReportPanel.h"
+#include "compiler/ui/TableEditorPanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
@@ -332,6 +334,16 @@ void TZ7set1::buildPanels() {
             auto* special = new SpecialFieldsPanel(workbox_, background_);
             workboxPanel_->setOverlays(nullptr, special);
             box = special;
+        } else if (caption == "Table Editor") {
+            tableEditor_ = new TableEditorPanel(project_, dialogs_, library_, lists_, background_);
+            tableEditor_->addTabTo(libraryTabs_);
+            connect(tableEditor_, &TableEditorPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = tableEditor_;
+        } else if (caption == "Speech Report Setup") {
+            speechReportSetup_ = new SpeechReportPanel(project_, dialogs_, library_, lists_, background_);
+            speechReportSetup_->addTabTo(libraryTabs_);
+            connect(speechReportSetup_, &SpeechReportPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = speechReportSetup_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -391,6 +403,8 @@ void TZ7set1::rebuildProjectLists() {
     lists_ = z7::rebuildProjectLists(project_, library_);
     projectModules_->fill(lists_);
     databaseTabs_->fill(lists_);
+    tableEditor_->fillList(lists_);
+    speechReportSetup_->fillList(lists_);
     showMemoryUse();
 }
 

@@ -40,6 +40,8 @@ class LibraryTabs;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
+class SpeechReportPanel;
+class TableEditorPanel;
 class VariableSearchPanel;
 
 namespace z7 {
@@ -93,6 +95,8 @@ public:
     DisplayEditorPanel* displayPanel() const { return displayPanel_; }
     TelemetryArraysPage* telemetryArraysPage() const { return arraysPage_; }
     TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
+    TableEditorPanel* tableEditor() const { return tableEditor_; }
+    SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -188,6 +192,8 @@ private:
     DisplayEditorPanel* displayPanel_ = nullptr;
     TelemetryArraysPage* arraysPage_ = nullptr;
     TelemetryWorkboxPanel* workboxPanel_ = nullptr;
+    TableEditorPanel* tableEditor_ = nullptr;
+    SpeechReportPanel* speechReportSetup_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
