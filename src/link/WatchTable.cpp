@@ -32,7 +32,8 @@ bool WatchTable::open(Project& project, const CompileHook& compile) {
     }
     if (!link_.OpenLink()) return false;
     visible_ = true;
-    suppression_ = 0;
+    suppress(Suppression::None);
+    pollFailed_ = false;
     link_.setWatching(true);
     lineBuffer_.clear();
     return true;
@@ -49,7 +50,8 @@ void WatchTable::terminalOpening() {
 }
 
 void WatchTable::send(const std::string& command) {
-    if (link_.port().PortOpen()) link_.port().SendString(command);
+    if (link_.send(command)) return;
+    dialogs_.error(link_.notSentText() + " \"" + command.substr(0, command.size() - 1) + "\" was not sent.");
 }
 
 void WatchTable::drop(int row, bool rightPair, const std::string& name) {
@@ -61,7 +63,7 @@ void WatchTable::drop(int row, bool rightPair, const std::string& name) {
     const std::string address = lookup_(name);
     if (address.size() > 5) {
         send("?" + std::to_string(slot) + "=P" + address + "\r");
-        suppression_ = 1;
+        suppress(Suppression::AfterCommand);
     }
 }
 
@@ -69,7 +71,7 @@ void WatchTable::doubleClickValue(int slot) {
     if (!validSlot(slot)) return;
     poke_[slot] = !poke_[slot];
     send("?" + std::to_string(slot) + (poke_[slot] ? "=X" : "=Y") + "\r");
-    suppression_ = 2;
+    suppress(Suppression::AfterToggle);
 }
 
 void WatchTable::clickValue(int slot) {
@@ -81,14 +83,14 @@ void WatchTable::clickValue(int slot) {
         values_[slot] = "0";
         send("?" + std::to_string(slot) + "=V0\r");
     }
-    suppression_ = 1;
+    suppress(Suppression::AfterCommand);
 }
 
 void WatchTable::keyPress(int slot, bool valueCell, char key) {
-    suppression_ = 10;
+    suppress(Suppression::KeyPress);
     if (valueCell && validSlot(slot) && (key == 13 || key == 11)) {
         send("?" + std::to_string(slot) + "=V" + values_[slot] + "\r");
-        suppression_ = 1;
+        suppress(Suppression::AfterCommand);
     }
 }
 
@@ -112,8 +114,12 @@ void WatchTable::reset() {
 void WatchTable::pollTick() {
     if (suppression_ > 0)
         --suppression_;
-    else if (link_.watching())
-        send("?92\r");
+    else if (link_.watching()) {
+        // The poll repeats every second: a line that will not take it is reported once, not each time.
+        const bool sent = link_.send("?92\r");
+        if (!sent && !pollFailed_) dialogs_.error(link_.notSentText() + " The watch values are not being updated.");
+        pollFailed_ = !sent;
+    }
 }
 
 void WatchTable::watchCharacter(char c) {
@@ -142,17 +148,20 @@ void WatchTable::processLine(const std::string& line) {
     if (changed && onValues) onValues();
 }
 
-void sendRtc(ControllerLink& link, const std::tm& local) {
+bool sendRtc(ControllerLink& link, const std::tm& local) {
     const std::string frame = clockFrame(local);  // its own buffer: a running loader keeps its pending frame
     link.writeLine("Sending RTC values...");
-    if (link.port().PortOpen()) link.port().SendString(frame);
+    const bool sent = link.send(frame);
+    if (!sent) link.writeLine(link.notSentText() + " The clock was not set.");
+    link.trimTerminal();
+    return sent;
 }
 
-void sendRtc(ControllerLink& link) {
+bool sendRtc(ControllerLink& link) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    sendRtc(link, local);
+    return sendRtc(link, local);
 }
 
 }  // namespace z7

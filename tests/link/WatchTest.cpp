@@ -134,6 +134,19 @@ TEST_F(Watch, ClearValuesAndClearTable) {
     EXPECT_EQ(rig.simulator.slotAddress(3), "");
 }
 
+TEST_F(Watch, CommandsTheLineDoesNotTakeAreReported) {
+    rig.line.hangUp();
+    rig.watch.drop(3, false, "Tank.Level");
+    rig.watch.doubleClickValue(3);
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<std::string>{"error: Could not write to COM1. \"?3=P1000400\" was not sent.",
+                                                           "error: Could not write to COM1. \"?3=X\" was not sent."}));
+    rig.dialogs.shown.clear();
+    // The once-a-second poll is reported once, not every second.
+    for (int i = 0; i < 5; ++i) rig.watch.pollTick();
+    EXPECT_EQ(rig.dialogs.shown,
+              std::vector<std::string>{"error: Could not write to COM1. The watch values are not being updated."});
+}
+
 TEST(WatchOpen, CompileErrorsKeepTheWindowClosedAndTerminalClosesIt) {
     LinkRig rig;
     rig.project.needToCompile = true;
@@ -164,11 +177,16 @@ TEST(Clock, SendRtcSendsTheClockFrameOfTheLocalTime) {
     when.tm_min = 7;
     when.tm_sec = 9;
     when.tm_wday = 4;
-    sendRtc(rig.link, when);
+    EXPECT_TRUE(sendRtc(rig.link, when));
     rig.line.runForMs(2);
     EXPECT_EQ(rig.written(), std::vector<std::string>{"Sending RTC values..."});
     ASSERT_EQ(rig.simulator.clockSettings().size(), 1u);
     EXPECT_EQ(rig.simulator.clockSettings()[0], (std::array<int, 7>{9, 7, 14, 5, 3, 5, 26}));
+
+    // A clock frame the line does not take is reported, not lost silently.
+    rig.line.hangUp();
+    EXPECT_FALSE(sendRtc(rig.link, when));
+    EXPECT_EQ(rig.written().back(), "Could not write to COM1. The clock was not set.");
 }
 
 }  // namespace

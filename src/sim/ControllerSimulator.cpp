@@ -1,4 +1,4 @@
-#include "link/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 #include "app/Text.h"
 #include "link/Frames.h"
