@@ -5,12 +5,15 @@
 #include "app/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
 #include "app/ui/PreferencesPanel.h"
+#include "app/ui/QtTickTimer.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
+#include "link/ui/LoadProgressPanel.h"
+#include "link/ui/TerminalPanel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -71,10 +74,16 @@ constexpr int DatabaseHeight = 393;
 
 }  // namespace
 
-TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent)
+TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent,
+                 const z7::LinkSession::TimerMaker& timers)
     : QMainWindow(parent), dialogs_(dialogs), programDirectory_(std::move(programDirectory)) {
     setObjectName("Z7set1");
     commands_ = std::make_unique<z7::ProjectCommands>(project_, library_, preferences_, dialogs_);
+    const z7::LinkSession::TimerMaker qtTimers = [](std::function<void()> tick) -> std::unique_ptr<z7::TickTimer> {
+        return std::make_unique<QtTickTimer>(std::move(tick));
+    };
+    link_ = std::make_unique<z7::LinkSession>(dialogs_, timers ? timers : qtTimers, project_.controllerOsVersion);
+    link_->onChange = [this] { linkChanged(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -98,7 +107,9 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     communicationsPanel_->load();
     refreshRecentNames();
 
-    // 3. The link, display and telemetry editors set their start values here as they join the window.
+    // 3. "Com Mode:" starts at "ASCII"; the display and telemetry editors set their start values here.
+    link_->link().setComMode(z7::ComMode::Ascii);
+    terminal_->refresh();
 
     // 4. Every panel hidden in its place; the project's modules behind all others; Design view.
     for (QGroupBox* box : panelOrder_) box->hide();
@@ -134,6 +145,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
 }
 
 TZ7set1::~TZ7set1() {
+    link_->onChange = nullptr;
     project_.onMarksChanged = nullptr;
     commands_->onProjectChanged = nullptr;
     // The panels hold references into the core members, which go before the base class deletes its
@@ -293,18 +305,27 @@ void TZ7set1::buildPanels() {
             searchPanel_ = new VariableSearchPanel(search_, background_);
             connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
             box = searchPanel_;
+        } else if (caption == "Terminal:") {
+            terminal_ = new TerminalPanel(*link_, background_);
+            connect(terminal_, &TerminalPanel::sendPgmClicked, this, &TZ7set1::sendPgmClicked);
+            connect(terminal_, &TerminalPanel::sendOsClicked, this, &TZ7set1::sendOsClicked);
+            connect(terminal_, &TerminalPanel::stopPgmClicked, this, &TZ7set1::stopPgmClicked);
+            connect(terminal_, &TerminalPanel::remoteStartClicked, this, &TZ7set1::remoteStartClicked);
+            connect(terminal_, &TerminalPanel::sendRtcClicked, this, &TZ7set1::sendRtcClicked);
+            connect(terminal_, &TerminalPanel::closeClicked, this, &TZ7set1::closeTerminalClicked);
+            box = terminal_;
+        } else if (caption == "Load Progress:") {
+            loadProgress_ = new LoadProgressPanel(background_);
+            connect(loadProgress_, &LoadProgressPanel::cancelClicked, this, [this] {
+                if (loaderShowsProgress_) link_->loader().cancel();
+            });
+            box = loadProgress_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
         } else {
             box = new QGroupBox(caption, background_);
             if (caption == "Compiler Status") compilerStatus_ = new CompilerStatusPanel(box);
-            if (caption == "Terminal:") {
-                auto* remote = new QGroupBox("Send Program to Remote", box);
-                remote->setObjectName("SendProgramToRemote");
-                remote->setGeometry(8, 200, 537, 209);
-                remote->hide();
-            }
         }
         box->setGeometry(place.place);
         box->setAutoFillBackground(true);
@@ -485,11 +506,80 @@ void TZ7set1::fillDebugGrids() {
     setRows(databaseTabs_->grid(z7::DatabaseKind::Rx), telemetryRows(project_.rxRows));
 }
 
-void TZ7set1::sendPgmClicked() {
-    // The program download starts from here once the loader is part of the window.
+void TZ7set1::compileForLoad(std::vector<std::string>& image) {
+    compileClicked();
+    if (!project_.needToCompile && compilerStatus_->lastCompile()) image = compilerStatus_->lastCompile()->image.lines();
 }
 
-void TZ7set1::terminalClicked() { showInFront(panel("Terminal:")); }
+void TZ7set1::showLinkPage() {
+    if (link_->link().terminalVisible()) {
+        panel("Compiler Status")->hide();
+        showInFront(terminal_);
+        terminal_->focusText();
+    }
+    linkChanged();
+}
+
+void TZ7set1::linkChanged() {
+    if (!terminal_) return;
+    terminal_->refresh();
+    const z7::LoadProgress& p = link_->loader().progress();
+    if (p.visible) {
+        loaderShowsProgress_ = true;
+        loadProgress_->showProgress(toQt(p.caption), toQt(p.label), p.gauge, p.gaugeRed ? QColor(Qt::red) : QColor(Qt::blue),
+                                    toQt(p.repeats));
+    } else if (loaderShowsProgress_) {
+        loaderShowsProgress_ = false;
+        loadProgress_->hide();
+    }
+    if (!link_->link().terminalVisible() && !terminal_->isHidden()) terminal_->hide();
+}
+
+void TZ7set1::sendPgmClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    link_->configure(preferences_);
+    link_->loader().sendPgm(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });
+    showLinkPage();
+}
+
+void TZ7set1::remoteStartClicked() {
+    if (compilerStatus_->running()) return;
+    link_->configure(preferences_);
+    link_->loader().startRemote(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); },
+                                terminal_->remoteParameters());
+    showLinkPage();
+}
+
+void TZ7set1::sendOsClicked() {
+    link_->configure(preferences_);
+    link_->loader().sendOs();
+    showLinkPage();
+}
+
+void TZ7set1::stopPgmClicked() {
+    link_->configure(preferences_);
+    link_->loader().stopPgm();
+    showLinkPage();
+}
+
+void TZ7set1::sendRtcClicked() {
+    z7::sendRtc(link_->link());
+    terminal_->refresh();
+    terminal_->focusText();
+}
+
+void TZ7set1::closeTerminalClicked() {
+    link_->link().CloseTerminal();
+    linkChanged();
+}
+
+void TZ7set1::terminalClicked() {
+    collapseLibraryTabs();
+    link_->configure(preferences_);
+    link_->link().OpenTerminal();
+    showLinkPage();
+}
 
 void TZ7set1::watchClicked() { showInFront(panel("Watch Window")); }
 
@@ -571,5 +661,6 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
     }
     savePreferences();
     for (const auto& hook : closeHooks) hook();
+    link_->close();
     event->accept();
 }

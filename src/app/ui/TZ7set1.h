@@ -9,6 +9,7 @@
 #include "doc/VariableSearch.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
+#include "link/LinkSession.h"
 
 #include <QMainWindow>
 
@@ -30,6 +31,8 @@ class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LibraryTabs;
+class LoadProgressPanel;
+class TerminalPanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
@@ -38,8 +41,10 @@ class VariableSearchPanel;
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the whole start-up; dialogs answers every question the window or the core asks.
-    TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent = nullptr);
+    // Runs the whole start-up; dialogs answers every question the window or the core asks. The link's
+    // timers are QTimers unless timers makes them (tests run the link in virtual time).
+    TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent = nullptr,
+            const z7::LinkSession::TimerMaker& timers = {});
     ~TZ7set1() override;
 
     z7::Project& project() { return project_; }
@@ -76,6 +81,9 @@ public:
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
     Background* background() const { return background_; }
+    z7::LinkSession& linkSession() { return *link_; }
+    TerminalPanel* terminalPanel() const { return terminal_; }
+    LoadProgressPanel* loadProgress() const { return loadProgress_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -102,6 +110,13 @@ public slots:
     void compileClicked();
     void sendPgmClicked();
     void terminalClicked();
+    void sendOsClicked();
+    void stopPgmClicked();
+    void remoteStartClicked();
+    void sendRtcClicked();
+    void closeTerminalClicked();
+    // Redraws the terminal page and the load progress after the link's timers ran.
+    void linkChanged();
     void watchClicked();
     void listErrorsClicked();
     void reassignClicked();
@@ -139,6 +154,10 @@ private:
     void fillDebugGrids();
     // While a compile lets events run, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
+    // The compile that "Send Pgm" runs when the project needs it.
+    void compileForLoad(std::vector<std::string>& image);
+    // After a link command: the page in front when the link opened.
+    void showLinkPage();
 
     z7::Dialogs& dialogs_;
     std::string programDirectory_;
@@ -149,6 +168,7 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    std::unique_ptr<z7::LinkSession> link_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -159,6 +179,9 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    TerminalPanel* terminal_ = nullptr;
+    LoadProgressPanel* loadProgress_ = nullptr;
+    bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
