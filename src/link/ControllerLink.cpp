@@ -90,6 +90,10 @@ void ControllerLink::keyPress(char c) {
 
 bool ControllerLink::send(const std::string& bytes) { return port_.PortOpen() && port_.SendString(bytes); }
 
+std::string ControllerLink::lostText() const {
+    return "Link lost: the serial device of COM" + std::to_string(port_.Port()) + " is gone.";
+}
+
 std::string ControllerLink::notSentText() const { return "Could not write to COM" + std::to_string(port_.Port()) + "."; }
 
 void ControllerLink::tick() {
@@ -116,7 +120,7 @@ void ControllerLink::tick() {
 }
 
 void ControllerLink::lose() {
-    writeLine("Link lost: the serial device of COM" + std::to_string(port_.Port()) + " is gone.");
+    writeLine(lostText());
     trimTerminal();
     closeLink();
     watching_ = false;

@@ -66,6 +66,8 @@ public:
     bool send(const std::string& bytes);
     // The terminal line that reports a failed send.
     std::string notSentText() const;
+    // The terminal line (and the watch's message) when the serial device goes away.
+    std::string lostText() const;
     void tick();  // Timer1
 
     ComMode comMode() const { return comMode_; }

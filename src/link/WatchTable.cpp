@@ -1,7 +1,10 @@
 #include "link/WatchTable.h"
 
 #include "app/Text.h"
+#include "compiler/TypedAddress.h"
 #include "link/Frames.h"
+
+#include <cstdlib>
 
 namespace z7 {
 
@@ -59,9 +62,16 @@ void WatchTable::drop(int row, bool rightPair, const std::string& name) {
     if (slot < 0) return;
     poke_[slot] = false;
     variables_[slot] = name;
+    addresses_[slot].clear();
     if (name.size() <= 2 || !lookup_) return;
     const std::string address = lookup_(name);
-    if (address.size() > 5) {
+    if (address.size() <= 5) {
+        // The name stays in its cell, as the user left it, but is not watched: say so.
+        dialogs_.error(name + " has no RAM address in the last compile: it is not watched.");
+        return;
+    }
+    {
+        addresses_[slot] = address;
         send("?" + std::to_string(slot) + "=P" + address + "\r");
         suppress(Suppression::AfterCommand);
     }
@@ -89,9 +99,27 @@ void WatchTable::clickValue(int slot) {
 void WatchTable::keyPress(int slot, bool valueCell, char key) {
     suppress(Suppression::KeyPress);
     if (valueCell && validSlot(slot) && (key == 13 || key == 11)) {
+        if (!pokeFits(slot)) return;
         send("?" + std::to_string(slot) + "=V" + values_[slot] + "\r");
         suppress(Suppression::AfterCommand);
     }
+}
+
+bool WatchTable::pokeFits(int slot) const {
+    const std::string& address = addresses_[static_cast<std::size_t>(slot)];
+    if (address.empty() || valueTypeOf(readHexField(address)) == ValueType::String) return true;
+    const std::string& text = values_[static_cast<std::size_t>(slot)];
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    if (!text.empty() && end == text.c_str() + text.size()) return true;
+    dialogs_.error(variables_[static_cast<std::size_t>(slot)] + " holds a number: \"" + text + "\" was not sent.");
+    return false;
+}
+
+void WatchTable::linkLost() {
+    if (!visible_) return;
+    visible_ = false;
+    dialogs_.error(link_.lostText());
 }
 
 void WatchTable::setValueText(int slot, const std::string& text) {
@@ -108,6 +136,7 @@ void WatchTable::clearTable() {
 void WatchTable::reset() {
     poke_.fill(false);
     variables_.fill({});
+    addresses_.fill({});
     values_.fill({});
 }
 

@@ -67,7 +67,7 @@ public:
 
     void terminalOpening() override;
     void watchCharacter(char c) override;
-    void linkLost() override { visible_ = false; }
+    void linkLost() override;
 
     // Called after a reply changed the values, for the window and z7c.
     std::function<void()> onValues;
@@ -77,6 +77,8 @@ private:
     void send(const std::string& command);
     void suppress(Suppression s) { suppression_ = static_cast<int>(s); }
     void processLine(const std::string& line);
+    // A poke of text into a number is refused with a message before anything is sent.
+    bool pokeFits(int slot) const;
     static bool validSlot(int slot) { return slot > 0 && slot < Slots && slot != 15; }
 
     ControllerLink& link_;
@@ -89,6 +91,7 @@ private:
     bool pollFailed_ = false;  // reported once until a poll goes out again
     std::array<std::string, Slots> variables_{};
     std::array<std::string, Slots> values_{};
+    std::array<std::string, Slots> addresses_{};  // registered TypedAddress texts
     std::array<bool, Slots> poke_{};
 };
 

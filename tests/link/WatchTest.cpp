@@ -15,6 +15,7 @@ struct Watch : ::testing::Test {
             if (name == "Pump.Run") return "A000410";
             if (name == "Flow") return "1000420";
             if (name == "Short") return "400";
+            if (name == "Tag") return "4000430";
             return "";
         });
         ASSERT_TRUE(rig.watch.open(rig.project, {}));
@@ -132,6 +133,40 @@ TEST_F(Watch, ClearValuesAndClearTable) {
     EXPECT_FALSE(rig.watch.pokeMode(3));
     EXPECT_EQ(commands(), std::vector<std::string>{"?91"});
     EXPECT_EQ(rig.simulator.slotAddress(3), "");
+}
+
+TEST_F(Watch, UnknownNamesAndTextPokedIntoNumbersAreReported) {
+    rig.watch.drop(4, false, "Nowhere");
+    EXPECT_EQ(rig.watch.variable(4), "Nowhere");
+    rig.watch.drop(5, false, "Tag");  // a string variable takes any text
+    rig.watch.drop(6, false, "Tank.Level");
+    EXPECT_EQ(commands(), (std::vector<std::string>{"?5=P4000430", "?6=P1000400"}));
+    struct Case {
+        int slot;
+        const char* text;
+        bool sent;
+    };
+    const Case cases[] = {{6, "12.5", true}, {6, "-3", true}, {6, "abc", false}, {6, "", false}, {6, "1x", false},
+                          {5, "abc", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rig.watch.setValueText(c.slot, c.text);
+        rig.watch.keyPress(c.slot, true, 13);
+        EXPECT_EQ(commands().size(), c.sent ? 1u : 0u);
+    }
+    EXPECT_EQ(rig.dialogs.shown,
+              (std::vector<std::string>{"error: Nowhere has no RAM address in the last compile: it is not watched.",
+                                        "error: Tank.Level holds a number: \"abc\" was not sent.",
+                                        "error: Tank.Level holds a number: \"\" was not sent.",
+                                        "error: Tank.Level holds a number: \"1x\" was not sent."}));
+}
+
+TEST_F(Watch, LosingTheLineWhileWatchingIsReported) {
+    rig.line.hangUp();
+    rig.line.runForMs(2);
+    EXPECT_FALSE(rig.watch.visible());
+    EXPECT_FALSE(rig.port.PortOpen());
+    EXPECT_EQ(rig.dialogs.shown, std::vector<std::string>{"error: Link lost: the serial device of COM1 is gone."});
 }
 
 TEST_F(Watch, CommandsTheLineDoesNotTakeAreReported) {
