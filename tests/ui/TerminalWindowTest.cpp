@@ -3,7 +3,7 @@
 #include "app/Files.h"
 #include "app/ui/TZ7set1.h"
 #include "compiler/ui/CompilerStatusPanel.h"
-#include "link/ui/LoadProgressPanel.h"
+#include "app/ui/LoadProgressPanel.h"
 #include "link/ui/TerminalPanel.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/SimulatedLine.h"

@@ -4,6 +4,7 @@
 #include "app/ui/Background.h"
 #include "app/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
+#include "app/ui/LoadProgressPanel.h"
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/QtTickTimer.h"
 #include "compiler/ReassignRam.h"
@@ -12,8 +13,10 @@
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
-#include "link/ui/LoadProgressPanel.h"
+#include "app/ui/LoadProgressPanel.h"
 #include "link/ui/TerminalPanel.h"
+#include "link/ui/WatchPanel.h"
+#include "doc/ui/DocumentationPanel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -320,18 +323,27 @@ void TZ7set1::buildPanels() {
                 if (loaderShowsProgress_) link_->loader().cancel();
             });
             box = loadProgress_;
+        } else if (caption == "Watch Window") {
+            watchPanel_ = new WatchPanel(link_->watch(), background_);
+            connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
+            box = watchPanel_;
+        } else if (caption == "Documentation Choices") {
+            documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], dialogs_, background_);
+            connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
+            connect(documentPanel_, &DocumentationPanel::busyChanged, this, [this](bool busy) { setCommandsEnabled(!busy); });
+            box = documentPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
         } else {
             box = new QGroupBox(caption, background_);
-            if (caption == "Compiler Status") compilerStatus_ = new CompilerStatusPanel(box);
         }
         box->setGeometry(place.place);
         box->setAutoFillBackground(true);
         panelsByCaption_[caption] = box;
         panelOrder_.push_back(box);
     }
+    compilerStatus_ = new CompilerStatusPanel(panel("Compiler Status"), loadProgress_, statusPanels_[2]);
 }
 
 QGroupBox* TZ7set1::panel(const QString& caption) const {
@@ -407,6 +419,10 @@ void TZ7set1::projectReset() {
     notesPanel_->clear();
     panel("Select Z7 Cards")->hide();
     setListErrorsEnabled(false);
+    // The watch table and the last compile's messages and tables belong to the old project.
+    link_->watch().reset();
+    watchPanel_->refresh();
+    compilerStatus_->clear();
     for (int k = 0; k < z7::DatabaseKindCount; ++k) {
         const auto kind = static_cast<z7::DatabaseKind>(k);
         if (kind != z7::DatabaseKind::Tx && kind != z7::DatabaseKind::Rx) databaseTabs_->grid(kind)->setRowCount(0);
@@ -459,12 +475,13 @@ void TZ7set1::compileClicked() {
     setCommandsEnabled(false);
     const z7::CompileResult result = compilerStatus_->compile(project_, library_, preferences_);
     setCommandsEnabled(true);
-    setListErrorsEnabled(!result.success && !result.halted);
+    setListErrorsEnabled(!result.success);
     // New RAM assignments went back into the project; its lists and marks show them.
     rebuildProjectLists();
     fillDebugGrids();
     showMemoryUse();
     showMarks();
+    statusPanels_[2]->setText(toQt(result.statusText));
 }
 
 void TZ7set1::setCommandsEnabled(bool enabled) {
@@ -472,8 +489,9 @@ void TZ7set1::setCommandsEnabled(bool enabled) {
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(enabled);
     libraryTabs_->setEnabled(enabled);
     databaseTabs_->setEnabled(enabled);
+    // The progress group's Cancel stops the work that disabled the rest.
     for (QGroupBox* box : panelOrder_)
-        if (box != panel("Compiler Status")) box->setEnabled(enabled);
+        if (box != panel("Compiler Status") && box != loadProgress_) box->setEnabled(enabled);
 }
 
 void TZ7set1::fillDebugGrids() {
@@ -533,6 +551,10 @@ void TZ7set1::linkChanged() {
         loadProgress_->hide();
     }
     if (!link_->link().terminalVisible() && !terminal_->isHidden()) terminal_->hide();
+    if (link_->watch().visible())
+        watchPanel_->refresh();
+    else if (!watchPanel_->isHidden())
+        watchPanel_->hide();
 }
 
 void TZ7set1::sendPgmClicked() {
@@ -581,7 +603,26 @@ void TZ7set1::terminalClicked() {
     showLinkPage();
 }
 
-void TZ7set1::watchClicked() { showInFront(panel("Watch Window")); }
+void TZ7set1::watchClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    link_->configure(preferences_);
+    z7::WatchTable& watch = link_->watch();
+    watch.setAddressLookup([this](const std::string& name) {
+        const z7::CompileContext* compiled = compilerStatus_->lastCompile();
+        return compiled ? z7::LookupAddress(*compiled, name) : std::string();
+    });
+    if (!watch.open(project_, [this](z7::Project&) { compileClicked(); })) return;
+    panel("Compiler Status")->hide();
+    watchPanel_->refresh();
+    showInFront(watchPanel_);
+    watchPanel_->grid()->setFocus();
+}
+
+void TZ7set1::closeWatch() {
+    link_->watch().close();
+    watchPanel_->hide();
+}
 
 void TZ7set1::listErrorsClicked() { showInFront(panel("Compiler Status")); }
 
@@ -589,7 +630,12 @@ void TZ7set1::reassignClicked() {
     if (z7::ReassignRam(project_, dialogs_)) showMemoryUse();
 }
 
-void TZ7set1::documentClicked() { showInFront(panel("Documentation Choices")); }
+void TZ7set1::documentClicked() {
+    documentPanel_->open(project_);
+    showInFront(documentPanel_);
+}
+
+void TZ7set1::generateClicked() { documentPanel_->generate(project_, library_, preferences_); }
 
 void TZ7set1::comPortClicked() { showInFront(communicationsPanel_); }
 
@@ -644,11 +690,17 @@ void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
     if (kindLetter == z7::letterOf(z7::DatabaseKind::Tx)) return;
     selectedVariable_ = name;
     selectedVariableKind_ = kindLetter;
+    // A drag may start here: the watch poll holds back meanwhile.
+    if (link_->watch().visible()) link_->watch().startDrag();
     search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
     if (search_.isVisible()) searchPanel_->refresh();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {
+    if (documentPanel_->running()) {
+        event->ignore();
+        return;
+    }
     if (compilerStatus_->running()) {
         // The compile is still on the stack below this event: stop it first.
         compilerStatus_->cancel();

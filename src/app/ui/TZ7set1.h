@@ -31,8 +31,10 @@ class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LibraryTabs;
+class DocumentationPanel;
 class LoadProgressPanel;
 class TerminalPanel;
+class WatchPanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
@@ -84,6 +86,8 @@ public:
     z7::LinkSession& linkSession() { return *link_; }
     TerminalPanel* terminalPanel() const { return terminal_; }
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
+    WatchPanel* watchPanel() const { return watchPanel_; }
+    DocumentationPanel* documentationPanel() const { return documentPanel_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -115,6 +119,8 @@ public slots:
     void remoteStartClicked();
     void sendRtcClicked();
     void closeTerminalClicked();
+    void closeWatch();
+    void generateClicked();
     // Redraws the terminal page and the load progress after the link's timers ran.
     void linkChanged();
     void watchClicked();
@@ -181,6 +187,8 @@ private:
     CompilerStatusPanel* compilerStatus_ = nullptr;
     TerminalPanel* terminal_ = nullptr;
     LoadProgressPanel* loadProgress_ = nullptr;
+    WatchPanel* watchPanel_ = nullptr;
+    DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;

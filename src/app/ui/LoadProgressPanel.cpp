@@ -1,4 +1,4 @@
-#include "link/ui/LoadProgressPanel.h"
+#include "app/ui/LoadProgressPanel.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #pragma once
-// "Load Progress:": the gauge, caption and repeat counter of a download (and of the documentation
-// run), with the Cancel button that stops it.
+// The progress group ("Load Progress:"): gauge, caption label, repeat/step label and Cancel. The
+// loader, the compile ("Compile Progress:") and the documentation show their progress in it.
 #include <QColor>
 #include <QGroupBox>
 
