@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,29 @@ TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
+    openExample();
+    simulator.faults().silent = true;
+    w().sendPgmClicked();
+    ASSERT_TRUE(runSequence());
+    EXPECT_TRUE(shows("No reply from Z7."));
+    EXPECT_EQ(shownLines().back(), "Sequence terminated");
+    EXPECT_TRUE(w().loadProgress()->isHidden());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    simulator.faults().silent = false;
+    w().sendPgmClicked();
+    ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 10; }, 60'000));
+    line->hangUp();
+    ASSERT_TRUE(runSequence(5'000));
+    EXPECT_TRUE(shows("Link lost: the serial device of COM1 is gone."));
+    EXPECT_EQ(shownLines().back(), "Sequence terminated");
+    EXPECT_TRUE(w().loadProgress()->isHidden());
+    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(loader().succeeded());
+    EXPECT_TRUE(w().menuBar()->isEnabled());
 }
 
 TEST_F(TerminalWindow, RemoteLoadTakesTheSpinEdits) {

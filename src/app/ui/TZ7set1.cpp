@@ -598,6 +598,7 @@ void TZ7set1::closeTerminalClicked() {
 
 void TZ7set1::terminalClicked() {
     collapseLibraryTabs();
+    panel("Compiler Status")->hide();
     link_->configure(preferences_);
     link_->link().OpenTerminal();
     showLinkPage();
