@@ -6,10 +6,9 @@
 #include "app/Files.h"
 #include "app/Project.h"
 #include "app/Text.h"
-#include "link/ControllerLink.h"
-#include "link/ControllerSimulator.h"
-#include "link/Loader.h"
-#include "link/SimulatedLine.h"
+#include "sim/ControllerSimulator.h"
+#include "link/LinkSession.h"
+#include "sim/SimulatedLine.h"
 #include "link/TimerLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -69,23 +68,18 @@ void downloadAtLineRate(benchmark::State& state) {
     for (auto _ : state) {
         QuietDialogs dialogs;
         z7::TimerLoop loop;
-        auto& receiveTimer = loop.addTimer();
-        auto& sequenceTimer = loop.addTimer();
-        z7::TSeComm32 port(dialogs);
         z7::Project project;
         project.projectPresent = true;
-        z7::ControllerLink link(port, receiveTimer, project.controllerOsVersion);
-        z7::Loader loader(link, sequenceTimer, dialogs);
+        z7::LinkSession session(dialogs, z7::LinkSession::timersOf(loop), project.controllerOsVersion);
+        z7::Loader& loader = session.loader();
         loader.setSystemDirectory(system);
-        receiveTimer.setOnTick([&] { link.tick(); });
-        sequenceTimer.setOnTick([&] { loader.tick(); });
         z7::ControllerSimulator simulator("5.63", {.lineRate = rate});
-        z7::SimulatedLine line(simulator, loop, port);
+        z7::SimulatedLine line(simulator, loop, session.port());
 
         loader.sendPgm(project, {});
-        line.runUntil([&] { return loader.step() >= 20 || !loader.running(); }, 60'000);
+        line.runUntil([&] { return loader.step() >= z7::Loader::Transfer || !loader.running(); }, 60'000);
         const std::int64_t start = loop.nowUs();
-        line.runUntil([&] { return loader.step() >= 23 || !loader.running(); }, 3'600'000);
+        line.runUntil([&] { return loader.step() >= z7::Loader::Security || !loader.running(); }, 3'600'000);
         const double seconds = static_cast<double>(loop.nowUs() - start) / 1e6;
         line.runUntil([&] { return !loader.running(); }, 60'000);
         if (!loader.succeeded() || simulator.local().programLines != z7::Loader::filteredImage(image) ||

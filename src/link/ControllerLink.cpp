@@ -7,7 +7,7 @@ namespace z7 {
 
 namespace {
 
-constexpr TBaudRate BaudChoices[] = {TBaudRate::br300,  TBaudRate::br1200,  TBaudRate::br2400, TBaudRate::br4800,
+constexpr TBaudRate BaudChoices[BaudRateChoiceCount] = {TBaudRate::br300,  TBaudRate::br1200,  TBaudRate::br2400, TBaudRate::br4800,
                                      TBaudRate::br9600, TBaudRate::br19200, TBaudRate::br38400};
 constexpr TParity ParityChoices[] = {TParity::pNone, TParity::pOdd, TParity::pEven, TParity::pMark};
 
@@ -17,6 +17,15 @@ std::size_t lineCount(const std::string& text) {
 }
 
 }  // namespace
+
+TBaudRate baudRateOfChoice(int index) { return BaudChoices[std::clamp(index, 0, BaudRateChoiceCount - 1)]; }
+
+std::string shownCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 && byte < 0x7F) || c == '\t') return std::string(1, c);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    return std::string{'<', Hex[byte >> 4], Hex[byte & 0x0F], '>'};
+}
 
 LinkSettings LinkSettings::from(const Preferences& p) { return {p.port, p.baudRate, p.parity, p.wordLength}; }
 
@@ -31,7 +40,7 @@ bool ControllerLink::OpenLink() {
     port_.setPort(std::clamp(settings_.port, 0, 7) + 1);
     port_.setDataBits(static_cast<TDataBits>(std::clamp(settings_.wordLength, 0, 3)));
     port_.setParity(ParityChoices[std::clamp(settings_.parity, 0, 3)]);
-    port_.setBaudRate(BaudChoices[std::clamp(settings_.baudRate, 0, 6)]);
+    port_.setBaudRate(baudRateOfChoice(settings_.baudRate));
     port_.Open();
     if (port_.PortOpen()) {
         if (port_.CharCount() > 0) {
@@ -73,8 +82,19 @@ void ControllerLink::keyPress(char c) {
         const auto firstBreak = text_.find('\n');
         text_.erase(0, firstBreak == std::string::npos ? text_.size() : firstBreak + 1);
     }
-    if (port_.PortOpen()) port_.SendString(std::string(1, c));
+    if (!send(std::string(1, c))) {
+        writeLine(notSentText());
+        trimTerminal();
+    }
 }
+
+bool ControllerLink::send(const std::string& bytes) { return port_.PortOpen() && port_.SendString(bytes); }
+
+std::string ControllerLink::lostText() const {
+    return "Link lost: the serial device of COM" + std::to_string(port_.Port()) + " is gone.";
+}
+
+std::string ControllerLink::notSentText() const { return "Could not write to COM" + std::to_string(port_.Port()) + "."; }
 
 void ControllerLink::tick() {
     if (!port_.PortOpen()) return;
@@ -100,7 +120,7 @@ void ControllerLink::tick() {
 }
 
 void ControllerLink::lose() {
-    writeLine("Link lost: the serial device of COM" + std::to_string(port_.Port()) + " is gone.");
+    writeLine(lostText());
     trimTerminal();
     closeLink();
     watching_ = false;
@@ -119,8 +139,10 @@ void ControllerLink::showReceived(const std::string& bytes) {
             if (words >> first >> second >> third && first == "Revision" && second == "Version" && third.size() == 4)
                 version_ = third;
         } else if (c != '\n') {
-            shown += c;
-            currentLine_ += c;
+            // Bytes that are not text (a late frame, line noise) must not garble the terminal.
+            const std::string readable = shownCharacter(c);
+            shown += readable;
+            currentLine_ += readable;
         }
     }
     writeText(shown);

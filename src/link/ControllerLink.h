@@ -34,6 +34,13 @@ struct LinkSettings {
     static LinkSettings from(const Preferences& preferences);
 };
 
+// The line rate of a "Baud Rate:" choice (0 "300" to 6 "38,400"; out-of-range indexes are clamped).
+TBaudRate baudRateOfChoice(int index);
+constexpr int BaudRateChoiceCount = 7;
+
+// A received character as the terminal shows it: text as it stands, any other byte as "<XX>".
+std::string shownCharacter(char c);
+
 class ControllerLink {
 public:
     static constexpr int ReceiveInterval = 1;
@@ -54,6 +61,13 @@ public:
     // Stops the receive tick and closes the port (the watch window closing).
     void closeLink();
     void keyPress(char c);
+    // Writes bytes to the open port; false (nothing or not all written) when the port is closed or
+    // does not take them.
+    bool send(const std::string& bytes);
+    // The terminal line that reports a failed send.
+    std::string notSentText() const;
+    // The terminal line (and the watch's message) when the serial device goes away.
+    std::string lostText() const;
     void tick();  // Timer1
 
     ComMode comMode() const { return comMode_; }

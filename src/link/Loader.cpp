@@ -41,7 +41,7 @@ std::vector<std::string> Loader::filteredImage(const std::vector<std::string>& i
 
 std::uint32_t Loader::osChecksum(const std::string& image) {
     std::uint32_t sum = 0;
-    std::uint32_t offset = OsSkip;
+    std::uint32_t offset = OsSkipBytes;
     for (; offset < image.size(); offset += 2) {
         const auto high = static_cast<unsigned char>(image[offset]);
         const unsigned low = offset + 1 < image.size() ? static_cast<unsigned char>(image[offset + 1]) : 0xFF;
@@ -84,7 +84,7 @@ bool Loader::checkOsImage() {
         dialogs_.error(error);
         return false;
     }
-    if (bytes.size() < OsSkip) {
+    if (bytes.size() < OsSkipBytes) {
         dialogs_.error("The OS image " + path + " is shorter than 16384 bytes: nothing was sent.");
         return false;
     }
@@ -150,7 +150,7 @@ void Loader::stopPgm() {
 
 void Loader::start(LoaderOperation operation) {
     operation_ = operation;
-    step_ = operation == LoaderOperation::SendProgramToRemote ? -2 : 1;
+    step_ = operation == LoaderOperation::SendProgramToRemote ? RemoteLinkUp : LinkUp;
     totalRepeats_ = 0;
     repeat_ = 0;
     showRepeats();
@@ -167,7 +167,8 @@ void Loader::start(LoaderOperation operation) {
 }
 
 void Loader::send(const std::string& bytes) {
-    if (link_.port().PortOpen()) link_.port().SendString(bytes);
+    // An unwritten frame counts as unanswered: the resend rule sends it again or gives up.
+    if (!link_.send(bytes) && link_.port().PortOpen()) write(link_.notSentText());
 }
 
 int Loader::remoteWait() const {
@@ -224,8 +225,8 @@ void Loader::tick() {
         remote_ = false;
         return;
     }
-    if (step_ < 4) linkUp();
-    if (step_ == 4) {
+    if (step_ < Gate) linkUp();
+    if (step_ == Gate) {
         if (remote_ && !passThroughActive_) {
             write("Z3/Z7 master not ready to pass pgm through");
             step_ = StepFinished;
@@ -234,12 +235,12 @@ void Loader::tick() {
         ++step_;
         return;
     }
-    if (step_ >= 5 && step_ <= 7 && !halt()) return;
-    if (step_ == 8) {
+    if (step_ >= Halt && step_ < NoReply && !halt()) return;
+    if (step_ == NoReply) {
         write("No reply from Z7.");
         step_ = StepFinished;
     }
-    if (step_ == 9) {
+    if (step_ == VersionCheck) {
         const bool program = operation_ == LoaderOperation::SendProgram || operation_ == LoaderOperation::SendProgramToRemote;
         if (program && link_.controllerOsVersion() != ExpectedOsVersion) {
             sequenceTimer_.disable();
@@ -250,14 +251,14 @@ void Loader::tick() {
         sequenceTimer_.setInterval(1000);
         return;
     }
-    if (step_ >= 10 && step_ <= 19) eraseSectors();
-    if (step_ >= 20 && step_ <= 29) {
+    if (step_ >= Erase && step_ < Transfer) eraseSectors();
+    if (step_ >= Transfer && step_ <= TransferEnd) {
         if (operation_ == LoaderOperation::SendOs)
             osTransfer();
         else
             programTransfer();
     }
-    if (step_ > 99) terminate();
+    if (step_ >= Finished) terminate();
     link_.trimTerminal();
 }
 
@@ -269,14 +270,14 @@ void Loader::linkUp() {
     if (operation_ == LoaderOperation::StopProgram) {
         send(std::string(1, CtrlK));
         write("^K ");
-    } else if (!remoteOp || step_ < 2) {
+    } else if (!remoteOp || step_ < PassThroughStart) {
         send(std::string(1, CtrlR));
         write("^R ");
     } else {
         if (!reply_.empty() && (replyStatus(reply_) & StatusPassThrough) != 0) {
             write("Local Z3/Z7 is in passthrough mode");
             passThroughActive_ = true;
-            step_ = 3;
+            step_ = Gate - 1;
         }
         link_.setComMode(ComMode::Crc);
         if (!passThroughActive_) {
@@ -296,12 +297,12 @@ bool Loader::halt() {
     link_.setComMode(ComMode::Crc);
     if (!reply_.empty()) {
         if ((replyStatus(reply_) & StatusIdle) != 0) {
-            step_ = 9;
+            step_ = VersionCheck;
             write("Z3/Z7 program is idle");
         }
         reply_.clear();
     }
-    if (step_ < 9) {
+    if (step_ < VersionCheck) {
         sequenceTimer_.setInterval(commandWait());
         write("Sending command to halt Z3/Z7 program...");
         send(commandFrame(operation_ == LoaderOperation::SendOs ? HaltForOs : HaltForProgram));
@@ -311,7 +312,7 @@ bool Loader::halt() {
 }
 
 void Loader::eraseSectors() {
-    if (step_ == 10) {
+    if (step_ == Erase) {
         sector_ = operation_ == LoaderOperation::SendOs ? 1 : 5;
         reply_.clear();  // a late answer to a halt command must not count as an erase
     }
@@ -319,32 +320,33 @@ void Loader::eraseSectors() {
         write("Z7 responded...");
         ++sector_;
         reply_.clear();
-        if (sector_ > 6) step_ = 20;
+        if (sector_ > 6) step_ = Transfer;
     }
-    if (step_ < 20) {
-        write("Sending command to erase sector " + std::to_string(sector_) + " please wait...");
-        send(commandFrame(eraseSectorArgument(sector_)));
-        sequenceTimer_.setInterval(commandWait());
-        ++step_;
-        if (step_ == 17) {
-            showError("Z7 is not responding");
-            step_ = StepFinished;
-        }
+    if (step_ >= Transfer) return;
+    // The seventh command is waited for like the others; only then is the controller given up.
+    if (step_ >= EraseLimit) {
+        showError("Z7 is not responding");
+        step_ = StepFinished;
+        return;
     }
+    write("Sending command to erase sector " + std::to_string(sector_) + " please wait...");
+    send(commandFrame(eraseSectorArgument(sector_)));
+    sequenceTimer_.setInterval(commandWait());
+    ++step_;
 }
 
 void Loader::programTransfer() {
     progress_.visible = true;
     progress_.caption = "Load Progress";
     progress_.label = "Loading Z7/Z3 Program...";
-    if (step_ == 20) {
+    if (step_ == Transfer) {
         if (resendRule(transferWait(), false)) return;
         if (reply_.empty() && !pending_.empty()) return;
         reply_.clear();
         repeat_ = 0;
         const auto line = nextImageLine();
         if (!line) {
-            step_ = 23;
+            step_ = Security;
             progress_.visible = false;
             pending_.clear();
             sequenceTimer_.setInterval(1);
@@ -355,10 +357,10 @@ void Loader::programTransfer() {
         progress_.gauge = static_cast<int>(std::min<std::size_t>(100, lineCursor_ * 100 / last));
         send(pending_);
         sequenceTimer_.setInterval(transferWait());
-    } else if (step_ == 23) {
+    } else if (step_ == Security) {
         if (resendRule(transferWait(), false)) return;
         if (!pending_.empty()) {
-            step_ = 24;
+            step_ = Restart;
             repeat_ = 0;
             pending_.clear();
             sequenceTimer_.setInterval(1);
@@ -370,13 +372,13 @@ void Loader::programTransfer() {
         write("Installing program security...");
         send(pending_);
         sequenceTimer_.setInterval(transferWait());
-    } else if (step_ == 24) {
+    } else if (step_ == Restart) {
         restartAfterLoad(transferWait(), RestartProgram, "Program load successful.", "Restarting Z7 program...");
     }
 }
 
 void Loader::osTransfer() {
-    if (step_ == 20) {
+    if (step_ == Transfer) {
         const std::string path = osImagePath();
         if (!fileExists(path)) {
             sequenceTimer_.disable();
@@ -391,9 +393,9 @@ void Loader::osTransfer() {
         osFile_.open(path, std::ios::binary);
         osAddress_ = 0;
         osSum_ = 0;
-        step_ = 21;
+        step_ = OsSkip;
         sequenceTimer_.setInterval(10);
-    } else if (step_ == 21) {
+    } else if (step_ == OsSkip) {
         std::array<char, MaxOsRecord> block{};
         while (osAddress_ < 0x3FFF) {
             osFile_.read(block.data(), block.size());
@@ -401,18 +403,18 @@ void Loader::osTransfer() {
             if (got == 0) break;
             osAddress_ += got;
         }
-        if (osAddress_ < OsSkip) {  // the file shrank after the check at the start
+        if (osAddress_ < OsSkipBytes) {  // the file shrank after the check at the start
             progress_.visible = false;
             closeOsFile();
             showError("The OS image " + osImagePath() + " is shorter than 16384 bytes.");
             step_ = StepFinished;
             return;
         }
-        step_ = 22;
+        step_ = OsRecords;
         repeat_ = 0;
         reply_.clear();
         sequenceTimer_.setInterval(10);
-    } else if (step_ == 22) {
+    } else if (step_ == OsRecords) {
         if (resendRule(TransferWait, true)) return;
         if (reply_.empty() && !pending_.empty()) return;
         reply_.clear();
@@ -423,7 +425,7 @@ void Loader::osTransfer() {
         if (got == 0) {
             progress_.visible = false;
             closeOsFile();
-            step_ = 23;
+            step_ = Security;
             pending_.clear();
             sequenceTimer_.setInterval(1);
             return;
@@ -439,10 +441,10 @@ void Loader::osTransfer() {
         osAddress_ += static_cast<std::uint32_t>(got);
         send(pending_);
         sequenceTimer_.setInterval(TransferWait);
-    } else if (step_ == 23) {
+    } else if (step_ == Security) {
         if (resendRule(TransferWait, false)) return;
         if (!pending_.empty()) {
-            step_ = 24;
+            step_ = Restart;
             pending_.clear();
             sequenceTimer_.setInterval(1);
             return;
@@ -454,7 +456,7 @@ void Loader::osTransfer() {
         write("Sending OS security...");
         send(pending_);
         sequenceTimer_.setInterval(TransferWait);
-    } else if (step_ == 24) {
+    } else if (step_ == Restart) {
         restartAfterLoad(TransferWait, RestartOs, "OS load successful.", "Restarting Z7 OS...");
     }
 }

@@ -30,11 +30,31 @@ struct LoadProgress {
 
 class Loader : public LinkClient {
 public:
-    static constexpr int StepFinished = 100;
+    // The sequence's steps. Link-up, halt and erase count one step per command sent, so a phase
+    // runs from its first step up to the next phase's.
+    enum Step : int {
+        RemoteLinkUp = -2,     // operation 4: two more Ctrl-R before the pass-through start
+        LinkUp = 1,
+        PassThroughStart = 2,  // operation 4: the start frame at steps 2 and 3
+        Gate = 4,
+        Halt = 5,              // up to three halt commands, steps 5 to 7
+        NoReply = 8,
+        VersionCheck = 9,
+        Erase = 10,            // one erase command per step
+        EraseLimit = 17,       // seven erase commands sent
+        Transfer = 20,         // program records, or opening the OS file
+        OsSkip = 21,
+        OsRecords = 22,
+        Security = 23,         // program security, or the OS checksum record
+        Restart = 24,
+        TransferEnd = 29,
+        Finished = 100,
+    };
+    static constexpr int StepFinished = Finished;
     static constexpr int TransferWait = 2000;
     static constexpr int CommandWait = 3000;
     static constexpr int OsSizeForGauge = 175000;
-    static constexpr std::uint32_t OsSkip = 0x4000;
+    static constexpr std::uint32_t OsSkipBytes = 0x4000;
     static constexpr std::uint32_t OsChecksumEnd = 0x3FFF8;
     static constexpr const char* ExpectedOsVersion = "5.63";
 

@@ -3,6 +3,7 @@
 #include "link/PortMap.h"
 
 #include <cerrno>
+#include <iterator>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,21 +17,16 @@ namespace {
 
 constexpr int WriteDeadlineMs = 2000;  // a frame fits the OS queue; only a stuck line waits this long
 
-speed_t speedOf(TBaudRate rate) {
-    switch (rate) {
-    case TBaudRate::br300: return B300;
-    case TBaudRate::br600: return B600;
-    case TBaudRate::br1200: return B1200;
-    case TBaudRate::br2400: return B2400;
-    case TBaudRate::br4800: return B4800;
-    case TBaudRate::br9600: return B9600;
-    case TBaudRate::br19200: return B19200;
-    case TBaudRate::br38400: return B38400;
-    case TBaudRate::br57600: return B57600;
-    case TBaudRate::br115200: return B115200;
-    }
-    return B9600;
-}
+struct BaudRow {
+    int bitsPerSecond;
+    speed_t speed;
+};
+// Indexed by TBaudRate.
+constexpr BaudRow BaudTable[] = {{300, B300},     {600, B600},     {1200, B1200},   {2400, B2400},   {4800, B4800},
+                                 {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+static_assert(std::size(BaudTable) == static_cast<std::size_t>(TBaudRate::br115200) + 1);
+
+speed_t speedOf(TBaudRate rate) { return BaudTable[static_cast<int>(rate)].speed; }
 
 bool hungUp(int fd) {
     pollfd p{fd, POLLIN, 0};
@@ -40,8 +36,7 @@ bool hungUp(int fd) {
 }  // namespace
 
 int baudRateValue(TBaudRate rate) {
-    static constexpr int values[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-    return values[static_cast<int>(rate)];
+    return BaudTable[static_cast<int>(rate)].bitsPerSecond;
 }
 
 int parityCode(TParity parity) {
@@ -49,19 +44,7 @@ int parityCode(TParity parity) {
     return codes[static_cast<int>(parity)];
 }
 
-std::string& TSeComm32::messageBuffer() {
-    static std::string buffer;
-    return buffer;
-}
-
-bool& TSeComm32::messageComplete() {
-    static bool complete = false;
-    return complete;
-}
-
 TSeComm32::TSeComm32(Dialogs& dialogs, TickTimer* messageTimer) : dialogs_(dialogs), messageTimer_(messageTimer) {
-    messageBuffer().clear();
-    messageComplete() = false;
     if (messageTimer_ != nullptr) {
         messageTimer_->setInterval(MessageInterval);
         messageTimer_->disable();

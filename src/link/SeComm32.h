@@ -83,10 +83,10 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     int fileDescriptor() const { return handle_; }
 
-    // The shared message buffer and complete flag of message mode; the OnDataMessage handler
-    // takes the message and clears both.
-    static std::string& messageBuffer();
-    static bool& messageComplete();
+    // The message buffer and complete flag of message mode, one per port so that two ports never
+    // mix their messages; the OnDataMessage handler takes the message and clears both.
+    std::string& messageBuffer() { return messageBuffer_; }
+    bool& messageComplete() { return messageComplete_; }
 
 private:
     void reopenIfOpen();
@@ -109,6 +109,8 @@ private:
     TMode mode_ = TMode::mNormal;
     std::string deviceOverride_;
     bool lineLost_ = false;
+    std::string messageBuffer_;
+    bool messageComplete_ = false;
     std::uint64_t bytesWritten_ = 0;
     std::uint64_t bytesRead_ = 0;
 };

@@ -13,6 +13,12 @@ std::int64_t steadyUs() {
 }
 }  // namespace
 
+TimerLoop::Timer::Timer(TimerLoop& loop, std::function<void()> onTick) : loop_(loop), onTick_(std::move(onTick)) {
+    loop_.timers_.push_back(this);
+}
+
+TimerLoop::Timer::~Timer() { std::erase(loop_.timers_, this); }
+
 std::int64_t TimerLoop::Timer::periodUs() const { return std::max(interval_, 1) * std::int64_t{1000}; }
 
 void TimerLoop::Timer::setInterval(int milliseconds) {
@@ -28,21 +34,29 @@ void TimerLoop::Timer::enable() {
 
 TimerLoop::TimerLoop(Kind kind) : kind_(kind), realStartUs_(steadyUs()) {}
 
-TimerLoop::Timer& TimerLoop::addTimer(std::function<void()> onTick) { return timers_.emplace_back(*this, std::move(onTick)); }
+TimerLoop::~TimerLoop() { owned_.clear(); }
+
+TimerLoop::Timer& TimerLoop::addTimer(std::function<void()> onTick) {
+    return *owned_.emplace_back(std::make_unique<Timer>(*this, std::move(onTick)));
+}
+
+std::unique_ptr<TimerLoop::Timer> TimerLoop::makeTimer(std::function<void()> onTick) {
+    return std::make_unique<Timer>(*this, std::move(onTick));
+}
 
 std::int64_t TimerLoop::nowUs() const { return kind_ == Kind::Virtual ? virtualNowUs_ : steadyUs() - realStartUs_; }
 
 std::optional<std::int64_t> TimerLoop::nextDueUs() const {
     std::optional<std::int64_t> next;
-    for (const Timer& t : timers_)
-        if (t.enabled_ && (!next || t.dueUs_ < *next)) next = t.dueUs_;
+    for (const Timer* t : timers_)
+        if (t->enabled_ && (!next || t->dueUs_ < *next)) next = t->dueUs_;
     return next;
 }
 
 bool TimerLoop::fireEarliestDueBy(std::int64_t t) {
     Timer* earliest = nullptr;
-    for (Timer& timer : timers_)
-        if (timer.enabled_ && timer.dueUs_ <= t && (earliest == nullptr || timer.dueUs_ < earliest->dueUs_)) earliest = &timer;
+    for (Timer* timer : timers_)
+        if (timer->enabled_ && timer->dueUs_ <= t && (earliest == nullptr || timer->dueUs_ < earliest->dueUs_)) earliest = timer;
     if (earliest == nullptr) return false;
     if (kind_ == Kind::Virtual) virtualNowUs_ = std::max(virtualNowUs_, earliest->dueUs_);
     // The next wait starts now; the tick may change it.

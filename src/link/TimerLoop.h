@@ -4,9 +4,10 @@
 #include "app/TickTimer.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace z7 {
 
@@ -14,7 +15,10 @@ class TimerLoop {
 public:
     class Timer : public TickTimer {
     public:
-        Timer(TimerLoop& loop, std::function<void()> onTick) : loop_(loop), onTick_(std::move(onTick)) {}
+        Timer(TimerLoop& loop, std::function<void()> onTick);
+        ~Timer() override;
+        Timer(const Timer&) = delete;
+        Timer& operator=(const Timer&) = delete;
         // Like a window timer: a new interval restarts the wait of a running timer.
         void setInterval(int milliseconds) override;
         int interval() const override { return interval_; }
@@ -37,8 +41,14 @@ public:
     enum class Kind { Virtual, RealTime };
     explicit TimerLoop(Kind kind = Kind::Virtual);
 
-    // Timers live as long as the loop.
+    ~TimerLoop();
+    TimerLoop(const TimerLoop&) = delete;
+    TimerLoop& operator=(const TimerLoop&) = delete;
+
+    // A timer that lives as long as the loop.
     Timer& addTimer(std::function<void()> onTick = {});
+    // A timer its owner destroys (before the loop).
+    std::unique_ptr<Timer> makeTimer(std::function<void()> onTick = {});
     std::int64_t nowUs() const;
     std::optional<std::int64_t> nextDueUs() const;
 
@@ -54,7 +64,8 @@ private:
     Kind kind_;
     std::int64_t virtualNowUs_ = 0;
     std::int64_t realStartUs_ = 0;
-    std::deque<Timer> timers_;
+    std::vector<Timer*> timers_;
+    std::vector<std::unique_ptr<Timer>> owned_;
 };
 
 }  // namespace z7

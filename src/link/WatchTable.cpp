@@ -1,7 +1,10 @@
 #include "link/WatchTable.h"
 
 #include "app/Text.h"
+#include "compiler/TypedAddress.h"
 #include "link/Frames.h"
+
+#include <cstdlib>
 
 namespace z7 {
 
@@ -32,7 +35,8 @@ bool WatchTable::open(Project& project, const CompileHook& compile) {
     }
     if (!link_.OpenLink()) return false;
     visible_ = true;
-    suppression_ = 0;
+    suppress(Suppression::None);
+    pollFailed_ = false;
     link_.setWatching(true);
     lineBuffer_.clear();
     return true;
@@ -49,7 +53,8 @@ void WatchTable::terminalOpening() {
 }
 
 void WatchTable::send(const std::string& command) {
-    if (link_.port().PortOpen()) link_.port().SendString(command);
+    if (link_.send(command)) return;
+    dialogs_.error(link_.notSentText() + " \"" + command.substr(0, command.size() - 1) + "\" was not sent.");
 }
 
 void WatchTable::drop(int row, bool rightPair, const std::string& name) {
@@ -57,11 +62,18 @@ void WatchTable::drop(int row, bool rightPair, const std::string& name) {
     if (slot < 0) return;
     poke_[slot] = false;
     variables_[slot] = name;
+    addresses_[slot].clear();
     if (name.size() <= 2 || !lookup_) return;
     const std::string address = lookup_(name);
-    if (address.size() > 5) {
+    if (address.size() <= 5) {
+        // The name stays in its cell, as the user left it, but is not watched: say so.
+        dialogs_.error(name + " has no RAM address in the last compile: it is not watched.");
+        return;
+    }
+    {
+        addresses_[slot] = address;
         send("?" + std::to_string(slot) + "=P" + address + "\r");
-        suppression_ = 1;
+        suppress(Suppression::AfterCommand);
     }
 }
 
@@ -69,7 +81,7 @@ void WatchTable::doubleClickValue(int slot) {
     if (!validSlot(slot)) return;
     poke_[slot] = !poke_[slot];
     send("?" + std::to_string(slot) + (poke_[slot] ? "=X" : "=Y") + "\r");
-    suppression_ = 2;
+    suppress(Suppression::AfterToggle);
 }
 
 void WatchTable::clickValue(int slot) {
@@ -81,15 +93,33 @@ void WatchTable::clickValue(int slot) {
         values_[slot] = "0";
         send("?" + std::to_string(slot) + "=V0\r");
     }
-    suppression_ = 1;
+    suppress(Suppression::AfterCommand);
 }
 
 void WatchTable::keyPress(int slot, bool valueCell, char key) {
-    suppression_ = 10;
+    suppress(Suppression::KeyPress);
     if (valueCell && validSlot(slot) && (key == 13 || key == 11)) {
+        if (!pokeFits(slot)) return;
         send("?" + std::to_string(slot) + "=V" + values_[slot] + "\r");
-        suppression_ = 1;
+        suppress(Suppression::AfterCommand);
     }
+}
+
+bool WatchTable::pokeFits(int slot) const {
+    const std::string& address = addresses_[static_cast<std::size_t>(slot)];
+    if (address.empty() || valueTypeOf(readHexField(address)) == ValueType::String) return true;
+    const std::string& text = values_[static_cast<std::size_t>(slot)];
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    if (!text.empty() && end == text.c_str() + text.size()) return true;
+    dialogs_.error(variables_[static_cast<std::size_t>(slot)] + " holds a number: \"" + text + "\" was not sent.");
+    return false;
+}
+
+void WatchTable::linkLost() {
+    if (!visible_) return;
+    visible_ = false;
+    dialogs_.error(link_.lostText());
 }
 
 void WatchTable::setValueText(int slot, const std::string& text) {
@@ -106,14 +136,19 @@ void WatchTable::clearTable() {
 void WatchTable::reset() {
     poke_.fill(false);
     variables_.fill({});
+    addresses_.fill({});
     values_.fill({});
 }
 
 void WatchTable::pollTick() {
     if (suppression_ > 0)
         --suppression_;
-    else if (link_.watching())
-        send("?92\r");
+    else if (link_.watching()) {
+        // The poll repeats every second: a line that will not take it is reported once, not each time.
+        const bool sent = link_.send("?92\r");
+        if (!sent && !pollFailed_) dialogs_.error(link_.notSentText() + " The watch values are not being updated.");
+        pollFailed_ = !sent;
+    }
 }
 
 void WatchTable::watchCharacter(char c) {
@@ -142,17 +177,20 @@ void WatchTable::processLine(const std::string& line) {
     if (changed && onValues) onValues();
 }
 
-void sendRtc(ControllerLink& link, const std::tm& local) {
+bool sendRtc(ControllerLink& link, const std::tm& local) {
     const std::string frame = clockFrame(local);  // its own buffer: a running loader keeps its pending frame
     link.writeLine("Sending RTC values...");
-    if (link.port().PortOpen()) link.port().SendString(frame);
+    const bool sent = link.send(frame);
+    if (!sent) link.writeLine(link.notSentText() + " The clock was not set.");
+    link.trimTerminal();
+    return sent;
 }
 
-void sendRtc(ControllerLink& link) {
+bool sendRtc(ControllerLink& link) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    sendRtc(link, local);
+    return sendRtc(link, local);
 }
 
 }  // namespace z7

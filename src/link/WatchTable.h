@@ -12,6 +12,16 @@
 
 namespace z7 {
 
+// How many poll ticks are skipped after a user action, so that the poll does not cut into the
+// command and its answer.
+enum class Suppression : int {
+    None = 0,          // opening the watch
+    AfterCommand = 1,  // a variable registered, a value poked
+    AfterToggle = 2,   // poke mode switched by a double click
+    DragStart = 4,     // a name dragged from the database views
+    KeyPress = 10,     // any key in the table
+};
+
 class WatchTable : public LinkClient {
 public:
     static constexpr int Rows = 14;
@@ -43,7 +53,7 @@ public:
     // A key in the table; Enter (13) and Ctrl-K (11) in a value cell send the cell's text.
     void keyPress(int slot, bool valueCell, char key);
     void setValueText(int slot, const std::string& text);
-    void startDrag() { suppression_ = 4; }
+    void startDrag() { suppress(Suppression::DragStart); }
     void clearValues();  // "Clr Values"
     void clearTable();   // "Clr Table  "
     void reset();        // New: the table is not part of the project
@@ -57,14 +67,18 @@ public:
 
     void terminalOpening() override;
     void watchCharacter(char c) override;
-    void linkLost() override { visible_ = false; }
+    void linkLost() override;
 
     // Called after a reply changed the values, for the window and z7c.
     std::function<void()> onValues;
 
 private:
+    // Sends a command the user asked for; one that could not be written is reported.
     void send(const std::string& command);
+    void suppress(Suppression s) { suppression_ = static_cast<int>(s); }
     void processLine(const std::string& line);
+    // A poke of text into a number is refused with a message before anything is sent.
+    bool pokeFits(int slot) const;
     static bool validSlot(int slot) { return slot > 0 && slot < Slots && slot != 15; }
 
     ControllerLink& link_;
@@ -74,14 +88,17 @@ private:
     bool visible_ = false;
     int suppression_ = 0;
     std::string lineBuffer_;
+    bool pollFailed_ = false;  // reported once until a poll goes out again
     std::array<std::string, Slots> variables_{};
     std::array<std::string, Slots> values_{};
+    std::array<std::string, Slots> addresses_{};  // registered TypedAddress texts
     std::array<bool, Slots> poke_{};
 };
 
 // "Send RTC": writes "Sending RTC values..." to the terminal and sends the clock frame for local.
-void sendRtc(ControllerLink& link, const std::tm& local);
+// False, with a terminal line saying so, when the frame could not be written.
+bool sendRtc(ControllerLink& link, const std::tm& local);
 // The same with the PC's local date and time.
-void sendRtc(ControllerLink& link);
+bool sendRtc(ControllerLink& link);
 
 }  // namespace z7

@@ -1,15 +1,12 @@
 #pragma once
-// The program's link objects wired to a simulated controller on a pseudo-terminal, in virtual time.
+// The program's link session wired to a simulated controller on a pseudo-terminal, in virtual time.
 #include "app/Files.h"
 #include "app/Project.h"
 #include "app/Text.h"
-#include "link/ControllerLink.h"
-#include "link/ControllerSimulator.h"
-#include "link/Loader.h"
-#include "link/SeComm32.h"
-#include "link/SimulatedLine.h"
+#include "link/LinkSession.h"
 #include "link/TimerLoop.h"
-#include "link/WatchTable.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatedLine.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -22,9 +19,6 @@ namespace z7::test {
 struct LinkRig {
     explicit LinkRig(SimulatorFaults faults = {}, std::string version = "5.63")
         : simulator(std::move(version), faults), line(simulator, loop, port) {
-        receiveTimer.setOnTick([this] { link.tick(); });
-        sequenceTimer.setOnTick([this] { loader.tick(); });
-        pollTimer.setOnTick([this] { watch.pollTick(); });
         loader.setSystemDirectory(system.dir());
         project.projectPresent = true;
         link.onText = [this](const std::string& text) { log += text; };
@@ -51,14 +45,15 @@ struct LinkRig {
     TempDir system;
     ScriptedDialogs dialogs;
     TimerLoop loop;
-    TimerLoop::Timer& receiveTimer = loop.addTimer();
-    TimerLoop::Timer& sequenceTimer = loop.addTimer();
-    TimerLoop::Timer& pollTimer = loop.addTimer();
-    TSeComm32 port{dialogs};
     Project project;
-    ControllerLink link{port, receiveTimer, project.controllerOsVersion};
-    Loader loader{link, sequenceTimer, dialogs};
-    WatchTable watch{link, pollTimer, dialogs};
+    LinkSession session{dialogs, LinkSession::timersOf(loop), project.controllerOsVersion};
+    TickTimer& receiveTimer = session.receiveTimer();
+    TickTimer& sequenceTimer = session.sequenceTimer();
+    TickTimer& pollTimer = session.pollTimer();
+    TSeComm32& port = session.port();
+    ControllerLink& link = session.link();
+    Loader& loader = session.loader();
+    WatchTable& watch = session.watch();
     std::string log;
     ControllerSimulator simulator;
     SimulatedLine line;

@@ -336,6 +336,23 @@ TEST(Loader, EraseNotConfirmedWithinSevenCommands) {
     EXPECT_FALSE(rig.wrote("Program load successful."));
 }
 
+TEST(Loader, TheSeventhEraseCommandIsWaitedFor) {
+    // The fifth reply (sector 4's erase) is lost: the resend makes the erase of sector 6 the
+    // seventh command, and its answer must still be taken.
+    LinkRig rig({.dropEvery = 5});
+    rig.system.write("z7.dwn", std::string(0x4000 + 128 * 4, 'o'));
+    rig.loader.sendOs();
+    ASSERT_TRUE(rig.runSequence());
+    int eraseCommands = 0;
+    for (const std::string& line : rig.written()) eraseCommands += line.starts_with("Sending command to erase sector ");
+    EXPECT_EQ(eraseCommands, 7);
+    EXPECT_EQ(rig.countWritten("Sending command to erase sector 4 please wait..."), 2);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_TRUE(rig.wrote("OS load successful."));
+    EXPECT_TRUE(rig.loader.succeeded());
+    EXPECT_EQ(ControllerSimulator::osBytes(rig.simulator.local()), std::string(128 * 4, 'o'));
+}
+
 TEST(Loader, UnansweredFrameIsSentFiveTimesThenGivesUp) {
     for (const bool os : {false, true}) {
         SCOPED_TRACE(os ? "os record" : "program record");

@@ -1,5 +1,5 @@
 #include "link/PortMap.h"
-#include "link/Pty.h"
+#include "sim/Pty.h"
 #include "link/SeComm32.h"
 #include "link/TimerLoop.h"
 #include "support/ScriptedDialogs.h"
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
-#include <thread>
+#include <poll.h>
 #include <unistd.h>
 
 namespace z7 {
@@ -19,11 +19,23 @@ namespace {
 
 using test::ScriptedDialogs;
 
-// Waits (a few microseconds of kernel latency) until the port sees n bytes.
+// Waits (a few microseconds of kernel latency) until the port sees n bytes; each round waits for
+// the port to become readable, and the rounds are counted.
 void waitForBytes(TSeComm32& port, int n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (port.CharCount() < n && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    for (int round = 0; round < 100000 && port.CharCount() < n; ++round) {
+        pollfd p{port.fileDescriptor(), POLLIN, 0};
+        if (::poll(&p, 1, 10) == 0 && round > 100) return;
+    }
+}
+
+// What the program wrote, read from the controller's side once n bytes have come.
+std::string readMaster(Pty& pty, std::size_t n) {
+    std::string got;
+    for (int round = 0; round < 1000 && got.size() < n; ++round) {
+        pty.pollMaster(10);
+        got += pty.readMaster();
+    }
+    return got;
 }
 
 struct PortOnPty : ::testing::Test {
@@ -120,8 +132,7 @@ TEST_F(PortOnPty, ReadAllAddsOneNulAndSendStringWritesAll) {
     EXPECT_EQ(text, std::string("ABC\0", 4));
     EXPECT_TRUE(port.SendString(""));
     EXPECT_TRUE(port.SendString("hello"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(pty.readMaster(), "hello");
+    EXPECT_EQ(readMaster(pty, 5), "hello");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -193,9 +204,9 @@ TEST(SerialPort, MessageModeGathersFromStartToStop) {
     port.setDeviceOverride(pty.devicePath());
     std::vector<std::string> messages;
     port.OnDataMessage = [&](TSeComm32&) {
-        messages.push_back(TSeComm32::messageBuffer());
-        TSeComm32::messageBuffer().clear();
-        TSeComm32::messageComplete() = false;
+        messages.push_back(port.messageBuffer());
+        port.messageBuffer().clear();
+        port.messageComplete() = false;
     };
     ASSERT_TRUE(port.Open());
     EXPECT_FALSE(timer.enabled());
@@ -214,6 +225,32 @@ TEST(SerialPort, MessageModeGathersFromStartToStop) {
     EXPECT_EQ(messages, (std::vector<std::string>{"\x01" "abcd\x02", "\x01" "r\x02"}));
     port.setMode(TMode::mNormal);
     EXPECT_FALSE(timer.enabled());
+}
+
+TEST(SerialPort, EachPortGathersItsOwnMessage) {
+    Pty first, second;
+    ASSERT_TRUE(first.ok() && second.ok());
+    ScriptedDialogs dialogs;
+    TimerLoop loop;
+    TimerLoop::Timer& timer1 = loop.addTimer();
+    TimerLoop::Timer& timer2 = loop.addTimer();
+    TSeComm32 a(dialogs, &timer1), b(dialogs, &timer2);
+    timer1.setOnTick([&] { a.messageTick(); });
+    timer2.setOnTick([&] { b.messageTick(); });
+    a.setDeviceOverride(first.devicePath());
+    b.setDeviceOverride(second.devicePath());
+    ASSERT_TRUE(a.Open() && b.Open());
+    a.setMode(TMode::mMessage);
+    b.setMode(TMode::mMessage);
+    first.writeMaster("\x01" "from a");
+    second.writeMaster("\x01" "from b\x02");
+    waitForBytes(a, 7);
+    waitForBytes(b, 8);
+    loop.advanceByMs(250);
+    EXPECT_EQ(a.messageBuffer(), "\x01" "from a");
+    EXPECT_FALSE(a.messageComplete());
+    EXPECT_EQ(b.messageBuffer(), "\x01" "from b\x02");
+    EXPECT_TRUE(b.messageComplete());
 }
 
 TEST(PortMap, EnvironmentThenIniThenTtyS) {

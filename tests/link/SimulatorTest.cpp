@@ -1,4 +1,4 @@
-#include "link/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 #include "link/FrameReceiver.h"
 #include "link/Frames.h"
 

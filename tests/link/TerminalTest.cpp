@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace z7 {
 namespace {
@@ -57,6 +56,21 @@ TEST_F(Terminal, ShowsReceivedLinesWithCrLfAndKeepsTheLast25) {
     EXPECT_EQ(lines.back(), "line 30");
 }
 
+TEST_F(Terminal, BytesThatAreNotTextShowAsReadableEscapes) {
+    // A late reply frame after the restart and a bell in a line of text.
+    receive(rig, {std::string("\xC9\x09\x00ok", 5), "\x07" "done\tX\x7F\r"});
+    EXPECT_EQ(rig.link.terminalText(), "<C9>\t<00>ok<07>done\tX<7F>\r\n");
+    EXPECT_EQ(rig.link.lastCompleteLine(), "<C9>\t<00>ok<07>done\tX<7F>");
+    // z7c prints what the terminal is given: the same escapes.
+    EXPECT_EQ(rig.log, rig.link.terminalText());
+}
+
+TEST_F(Terminal, AKeyTheLineDoesNotTakeIsReported) {
+    rig.line.hangUp();
+    rig.link.keyPress('x');
+    EXPECT_EQ(rig.link.terminalLines().back(), "Could not write to COM1.");
+}
+
 TEST_F(Terminal, TypingSendsWithoutLocalEchoAndTheControllerEchoes) {
     for (const char c : std::string("hi\r")) rig.link.keyPress(c);
     EXPECT_EQ(rig.link.terminalText(), "");  // nothing shown before the controller answers
@@ -89,9 +103,7 @@ TEST(Link, OpenLinkAppliesTheSettingsAndDiscardsWaitingBytes) {
     rig.link.setSettings({.port = 1, .baudRate = 5, .parity = 0, .wordLength = 3});
     ASSERT_TRUE(rig.line.pty().writeMaster("old bytes"));
     // The kernel hands the bytes on asynchronously: they must be waiting before the port opens.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (rig.line.pty().slaveWaiting() < 9 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    ASSERT_TRUE(rig.line.pty().waitSlaveBytes(9));
     ASSERT_EQ(rig.line.pty().slaveWaiting(), 9);
     ASSERT_TRUE(rig.link.OpenLink());
     EXPECT_EQ(rig.port.Port(), 2);

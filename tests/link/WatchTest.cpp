@@ -15,6 +15,7 @@ struct Watch : ::testing::Test {
             if (name == "Pump.Run") return "A000410";
             if (name == "Flow") return "1000420";
             if (name == "Short") return "400";
+            if (name == "Tag") return "4000430";
             return "";
         });
         ASSERT_TRUE(rig.watch.open(rig.project, {}));
@@ -134,6 +135,53 @@ TEST_F(Watch, ClearValuesAndClearTable) {
     EXPECT_EQ(rig.simulator.slotAddress(3), "");
 }
 
+TEST_F(Watch, UnknownNamesAndTextPokedIntoNumbersAreReported) {
+    rig.watch.drop(4, false, "Nowhere");
+    EXPECT_EQ(rig.watch.variable(4), "Nowhere");
+    rig.watch.drop(5, false, "Tag");  // a string variable takes any text
+    rig.watch.drop(6, false, "Tank.Level");
+    EXPECT_EQ(commands(), (std::vector<std::string>{"?5=P4000430", "?6=P1000400"}));
+    struct Case {
+        int slot;
+        const char* text;
+        bool sent;
+    };
+    const Case cases[] = {{6, "12.5", true}, {6, "-3", true}, {6, "abc", false}, {6, "", false}, {6, "1x", false},
+                          {5, "abc", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rig.watch.setValueText(c.slot, c.text);
+        rig.watch.keyPress(c.slot, true, 13);
+        EXPECT_EQ(commands().size(), c.sent ? 1u : 0u);
+    }
+    EXPECT_EQ(rig.dialogs.shown,
+              (std::vector<std::string>{"error: Nowhere has no RAM address in the last compile: it is not watched.",
+                                        "error: Tank.Level holds a number: \"abc\" was not sent.",
+                                        "error: Tank.Level holds a number: \"\" was not sent.",
+                                        "error: Tank.Level holds a number: \"1x\" was not sent."}));
+}
+
+TEST_F(Watch, LosingTheLineWhileWatchingIsReported) {
+    rig.line.hangUp();
+    rig.line.runForMs(2);
+    EXPECT_FALSE(rig.watch.visible());
+    EXPECT_FALSE(rig.port.PortOpen());
+    EXPECT_EQ(rig.dialogs.shown, std::vector<std::string>{"error: Link lost: the serial device of COM1 is gone."});
+}
+
+TEST_F(Watch, CommandsTheLineDoesNotTakeAreReported) {
+    rig.line.hangUp();
+    rig.watch.drop(3, false, "Tank.Level");
+    rig.watch.doubleClickValue(3);
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<std::string>{"error: Could not write to COM1. \"?3=P1000400\" was not sent.",
+                                                           "error: Could not write to COM1. \"?3=X\" was not sent."}));
+    rig.dialogs.shown.clear();
+    // The once-a-second poll is reported once, not every second.
+    for (int i = 0; i < 5; ++i) rig.watch.pollTick();
+    EXPECT_EQ(rig.dialogs.shown,
+              std::vector<std::string>{"error: Could not write to COM1. The watch values are not being updated."});
+}
+
 TEST(WatchOpen, CompileErrorsKeepTheWindowClosedAndTerminalClosesIt) {
     LinkRig rig;
     rig.project.needToCompile = true;
@@ -164,11 +212,16 @@ TEST(Clock, SendRtcSendsTheClockFrameOfTheLocalTime) {
     when.tm_min = 7;
     when.tm_sec = 9;
     when.tm_wday = 4;
-    sendRtc(rig.link, when);
+    EXPECT_TRUE(sendRtc(rig.link, when));
     rig.line.runForMs(2);
     EXPECT_EQ(rig.written(), std::vector<std::string>{"Sending RTC values..."});
     ASSERT_EQ(rig.simulator.clockSettings().size(), 1u);
     EXPECT_EQ(rig.simulator.clockSettings()[0], (std::array<int, 7>{9, 7, 14, 5, 3, 5, 26}));
+
+    // A clock frame the line does not take is reported, not lost silently.
+    rig.line.hangUp();
+    EXPECT_FALSE(sendRtc(rig.link, when));
+    EXPECT_EQ(rig.written().back(), "Could not write to COM1. The clock was not set.");
 }
 
 }  // namespace

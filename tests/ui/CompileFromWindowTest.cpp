@@ -46,7 +46,7 @@ TEST_F(CompileFromWindow, CompileWritesTheImageAndClearsTheCompileMark) {
     const QListWidget* messages = w.compilerStatus()->messageList();
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->item(0)->text().toStdString(), "No errors");
-    EXPECT_TRUE(w.panel("Compiler Status")->isVisibleTo(&w));
+    EXPECT_FALSE(w.panel("Compiler Status")->isVisibleTo(&w));  // hidden after a clean compile
     EXPECT_TRUE(std::filesystem::exists(dir.file("Z7System/Intermed.Obj")));
     EXPECT_FALSE(w.project().needToCompile);
     EXPECT_FALSE(w.toolbarAction("Compile")->isEnabled());

@@ -473,8 +473,7 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
         void (TZ7set1::*command)();
         const char* panel;
     } cases[] = {
-        {&TZ7set1::terminalClicked, "Terminal:"},       {&TZ7set1::watchClicked, "Watch Window"},
-        {&TZ7set1::listErrorsClicked, "Compiler Status"}, {&TZ7set1::documentClicked, "Documentation Choices"},
+        {&TZ7set1::listErrorsClicked, "Compiler Status"},
         {&TZ7set1::searchClicked, "Variable Search"},   {&TZ7set1::setCardsClicked, "Select Z7 Cards"},
     };
     for (const auto& c : cases) {

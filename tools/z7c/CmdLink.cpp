@@ -7,11 +7,7 @@
 #include "app/ProjectFile.h"
 #include "app/Text.h"
 #include "compiler/CompileDriver.h"
-#include "link/ControllerLink.h"
-#include "link/Loader.h"
-#include "link/SeComm32.h"
-#include "link/TimerLoop.h"
-#include "link/WatchTable.h"
+#include "link/LinkSession.h"
 
 #include <iostream>
 #include <map>
@@ -20,8 +16,6 @@
 namespace z7c {
 
 namespace {
-
-constexpr int BaudChoices[] = {300, 1200, 2400, 4800, 9600, 19200, 38400};
 
 std::string asDirectory(std::string dir) {
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
@@ -35,24 +29,17 @@ void printText(const std::string& text) {
     std::cout << out << std::flush;
 }
 
-// The link objects of the window, headless.
+// The window's link session, headless, in real time.
 struct Session {
-    explicit Session(bool answerYes) : dialogs(answerYes) {
-        receiveTimer.setOnTick([this] { link.tick(); });
-        sequenceTimer.setOnTick([this] { loader.tick(); });
-        pollTimer.setOnTick([this] { watch.pollTick(); });
-        link.onText = printText;
-    }
+    explicit Session(bool answerYes) : dialogs(answerYes) { link.onText = printText; }
     ConsoleDialogs dialogs;
     z7::TimerLoop loop{z7::TimerLoop::Kind::RealTime};
-    z7::TimerLoop::Timer& receiveTimer = loop.addTimer();
-    z7::TimerLoop::Timer& sequenceTimer = loop.addTimer();
-    z7::TimerLoop::Timer& pollTimer = loop.addTimer();
-    z7::TSeComm32 port{dialogs};
     z7::Project project;
-    z7::ControllerLink link{port, receiveTimer, project.controllerOsVersion};
-    z7::Loader loader{link, sequenceTimer, dialogs};
-    z7::WatchTable watch{link, pollTimer, dialogs};
+    z7::LinkSession session{dialogs, z7::LinkSession::timersOf(loop), project.controllerOsVersion};
+    z7::TSeComm32& port = session.port();
+    z7::ControllerLink& link = session.link();
+    z7::Loader& loader = session.loader();
+    z7::WatchTable& watch = session.watch();
 
     // Runs the loader to its end, printing the load progress in steps of ten.
     void runSequence() {
@@ -99,21 +86,22 @@ bool takeLinkOptions(Args& args, LinkOptions& o, bool& missing) {
         }
     }
     if (baud) {
-        const auto at = std::find(std::begin(BaudChoices), std::end(BaudChoices), z7::intOr(*baud, -1));
-        if (at == std::end(BaudChoices)) {
+        const int wanted = z7::intOr(*baud, -1);
+        int choice = 0;
+        while (choice < z7::BaudRateChoiceCount && z7::baudRateValue(z7::baudRateOfChoice(choice)) != wanted) ++choice;
+        if (choice == z7::BaudRateChoiceCount) {
             std::cerr << "error: --baud takes 300, 1200, 2400, 4800, 9600, 19200 or 38400\n";
             return false;
         }
-        o.preferences.baudRate = static_cast<int>(at - std::begin(BaudChoices));
+        o.preferences.baudRate = choice;
     }
     return true;
 }
 
 std::unique_ptr<Session> openSession(const LinkOptions& o) {
     auto s = std::make_unique<Session>(o.answerYes);
-    s->link.setSettings(z7::LinkSettings::from(o.preferences));
+    s->session.configure(o.preferences);
     if (!o.device.empty()) s->port.setDeviceOverride(o.device);
-    s->loader.setSystemDirectory(o.preferences.systemDirectory);
     return s;
 }
 
@@ -224,9 +212,7 @@ int runRtc(const Args& arguments) {
     }
     auto s = openSession(o);
     if (!s->link.OpenTerminal()) return 1;
-    const std::uint64_t before = s->port.bytesWritten();
-    z7::sendRtc(s->link);
-    const bool sent = s->port.bytesWritten() - before == 14 && !s->port.LineLost();
+    const bool sent = z7::sendRtc(s->link);
     s->loop.runOnce(5);
     s->link.CloseTerminal();
     return sent ? 0 : 1;

@@ -1,8 +1,8 @@
 // z7sim: a Z7 controller on a pseudo-terminal, for running z7set and z7c without hardware.
 #include "app/Files.h"
 #include "app/Text.h"
-#include "link/ControllerSimulator.h"
-#include "link/Pty.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/Pty.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,9 @@
 #include "app/ui/Background.h"
 #include "app/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
+#include "app/ui/LoadProgressPanel.h"
 #include "app/ui/PreferencesPanel.h"
+#include "app/ui/QtTickTimer.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
@@ -19,6 +21,10 @@
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
+#include "app/ui/LoadProgressPanel.h"
+#include "link/ui/TerminalPanel.h"
+#include "link/ui/WatchPanel.h"
+#include "doc/ui/DocumentationPanel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -81,11 +87,17 @@ constexpr int DatabaseHeight = 393;
 
 }  // namespace
 
-TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent)
+TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent,
+                 const z7::LinkSession::TimerMaker& timers)
     : QMainWindow(parent), dialogs_(dialogs), programDirectory_(std::move(programDirectory)) {
     setObjectName("Z7set1");
     commands_ = std::make_unique<z7::ProjectCommands>(project_, library_, preferences_, dialogs_);
     displayEditor_ = std::make_unique<z7::DisplayEditor>(project_, dialogs_);
+    const z7::LinkSession::TimerMaker qtTimers = [](std::function<void()> tick) -> std::unique_ptr<z7::TickTimer> {
+        return std::make_unique<QtTickTimer>(std::move(tick));
+    };
+    link_ = std::make_unique<z7::LinkSession>(dialogs_, timers ? timers : qtTimers, project_.controllerOsVersion);
+    link_->onChange = [this] { linkChanged(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -109,8 +121,10 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     communicationsPanel_->load();
     refreshRecentNames();
 
-    // 3. The link editor sets its start values here as it joins the window. The display editor starts
-    // on port 0 with number -1, so that the first New makes display 0. The ladder cell pictures.
+    // 3. "Com Mode:" starts at "ASCII". The display editor starts on port 0 with number -1, so that
+    // the first New makes display 0. The ladder cell pictures.
+    link_->link().setComMode(z7::ComMode::Ascii);
+    terminal_->refresh();
     ladderEditor_->loadPictures(preferences_.systemDirectory);
 
     // 4. Every panel hidden in its place; the project's modules behind all others; Design view.
@@ -148,6 +162,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
 }
 
 TZ7set1::~TZ7set1() {
+    link_->onChange = nullptr;
     project_.onMarksChanged = nullptr;
     commands_->onProjectChanged = nullptr;
     // The panels hold references into the core members, which go before the base class deletes its
@@ -344,24 +359,42 @@ void TZ7set1::buildPanels() {
             speechReportSetup_->addTabTo(libraryTabs_);
             connect(speechReportSetup_, &SpeechReportPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
             box = speechReportSetup_;
+        } else if (caption == "Terminal:") {
+            terminal_ = new TerminalPanel(*link_, background_);
+            connect(terminal_, &TerminalPanel::sendPgmClicked, this, &TZ7set1::sendPgmClicked);
+            connect(terminal_, &TerminalPanel::sendOsClicked, this, &TZ7set1::sendOsClicked);
+            connect(terminal_, &TerminalPanel::stopPgmClicked, this, &TZ7set1::stopPgmClicked);
+            connect(terminal_, &TerminalPanel::remoteStartClicked, this, &TZ7set1::remoteStartClicked);
+            connect(terminal_, &TerminalPanel::sendRtcClicked, this, &TZ7set1::sendRtcClicked);
+            connect(terminal_, &TerminalPanel::closeClicked, this, &TZ7set1::closeTerminalClicked);
+            box = terminal_;
+        } else if (caption == "Load Progress:") {
+            loadProgress_ = new LoadProgressPanel(background_);
+            connect(loadProgress_, &LoadProgressPanel::cancelClicked, this, [this] {
+                if (loaderShowsProgress_) link_->loader().cancel();
+            });
+            box = loadProgress_;
+        } else if (caption == "Watch Window") {
+            watchPanel_ = new WatchPanel(link_->watch(), background_);
+            connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
+            box = watchPanel_;
+        } else if (caption == "Documentation Choices") {
+            documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], dialogs_, background_);
+            connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
+            connect(documentPanel_, &DocumentationPanel::busyChanged, this, [this](bool busy) { setCommandsEnabled(!busy); });
+            box = documentPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
         } else {
             box = new QGroupBox(caption, background_);
-            if (caption == "Compiler Status") compilerStatus_ = new CompilerStatusPanel(box);
-            if (caption == "Terminal:") {
-                auto* remote = new QGroupBox("Send Program to Remote", box);
-                remote->setObjectName("SendProgramToRemote");
-                remote->setGeometry(8, 200, 537, 209);
-                remote->hide();
-            }
         }
         box->setGeometry(place.place);
         box->setAutoFillBackground(true);
         panelsByCaption_[caption] = box;
         panelOrder_.push_back(box);
     }
+    compilerStatus_ = new CompilerStatusPanel(panel("Compiler Status"), loadProgress_, statusPanels_[2]);
 }
 
 QGroupBox* TZ7set1::panel(const QString& caption) const {
@@ -439,6 +472,10 @@ void TZ7set1::projectReset() {
     notesPanel_->clear();
     panel("Select Z7 Cards")->hide();
     setListErrorsEnabled(false);
+    // The watch table and the last compile's messages and tables belong to the old project.
+    link_->watch().reset();
+    watchPanel_->refresh();
+    compilerStatus_->clear();
     for (int k = 0; k < z7::DatabaseKindCount; ++k) {
         const auto kind = static_cast<z7::DatabaseKind>(k);
         if (kind != z7::DatabaseKind::Tx && kind != z7::DatabaseKind::Rx) databaseTabs_->grid(kind)->setRowCount(0);
@@ -494,12 +531,13 @@ void TZ7set1::compileClicked() {
     setCommandsEnabled(false);
     const z7::CompileResult result = compilerStatus_->compile(project_, library_, preferences_);
     setCommandsEnabled(true);
-    setListErrorsEnabled(!result.success && !result.halted);
+    setListErrorsEnabled(!result.success);
     // New RAM assignments went back into the project; its lists and marks show them.
     rebuildProjectLists();
     fillDebugGrids();
     showMemoryUse();
     showMarks();
+    statusPanels_[2]->setText(toQt(result.statusText));
 }
 
 void TZ7set1::setCommandsEnabled(bool enabled) {
@@ -507,8 +545,9 @@ void TZ7set1::setCommandsEnabled(bool enabled) {
     for (QToolBar* bar : findChildren<QToolBar*>()) bar->setEnabled(enabled);
     libraryTabs_->setEnabled(enabled);
     databaseTabs_->setEnabled(enabled);
+    // The progress group's Cancel stops the work that disabled the rest.
     for (QGroupBox* box : panelOrder_)
-        if (box != panel("Compiler Status")) box->setEnabled(enabled);
+        if (box != panel("Compiler Status") && box != loadProgress_) box->setEnabled(enabled);
 }
 
 void TZ7set1::fillDebugGrids() {
@@ -548,13 +587,106 @@ void TZ7set1::refreshTelemetryViews() {
     }
 }
 
-void TZ7set1::sendPgmClicked() {
-    // The program download starts from here once the loader is part of the window.
+void TZ7set1::compileForLoad(std::vector<std::string>& image) {
+    compileClicked();
+    if (!project_.needToCompile && compilerStatus_->lastCompile()) image = compilerStatus_->lastCompile()->image.lines();
 }
 
-void TZ7set1::terminalClicked() { showInFront(panel("Terminal:")); }
+void TZ7set1::showLinkPage() {
+    if (link_->link().terminalVisible()) {
+        panel("Compiler Status")->hide();
+        showInFront(terminal_);
+        terminal_->focusText();
+    }
+    linkChanged();
+}
 
-void TZ7set1::watchClicked() { showInFront(panel("Watch Window")); }
+void TZ7set1::linkChanged() {
+    if (!terminal_) return;
+    terminal_->refresh();
+    const z7::LoadProgress& p = link_->loader().progress();
+    if (p.visible) {
+        loaderShowsProgress_ = true;
+        loadProgress_->showProgress(toQt(p.caption), toQt(p.label), p.gauge, p.gaugeRed ? QColor(Qt::red) : QColor(Qt::blue),
+                                    toQt(p.repeats));
+    } else if (loaderShowsProgress_) {
+        loaderShowsProgress_ = false;
+        loadProgress_->hide();
+    }
+    if (!link_->link().terminalVisible() && !terminal_->isHidden()) terminal_->hide();
+    if (link_->watch().visible())
+        watchPanel_->refresh();
+    else if (!watchPanel_->isHidden())
+        watchPanel_->hide();
+}
+
+void TZ7set1::sendPgmClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    link_->configure(preferences_);
+    link_->loader().sendPgm(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });
+    showLinkPage();
+}
+
+void TZ7set1::remoteStartClicked() {
+    if (compilerStatus_->running()) return;
+    link_->configure(preferences_);
+    link_->loader().startRemote(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); },
+                                terminal_->remoteParameters());
+    showLinkPage();
+}
+
+void TZ7set1::sendOsClicked() {
+    link_->configure(preferences_);
+    link_->loader().sendOs();
+    showLinkPage();
+}
+
+void TZ7set1::stopPgmClicked() {
+    link_->configure(preferences_);
+    link_->loader().stopPgm();
+    showLinkPage();
+}
+
+void TZ7set1::sendRtcClicked() {
+    z7::sendRtc(link_->link());
+    terminal_->refresh();
+    terminal_->focusText();
+}
+
+void TZ7set1::closeTerminalClicked() {
+    link_->link().CloseTerminal();
+    linkChanged();
+}
+
+void TZ7set1::terminalClicked() {
+    collapseLibraryTabs();
+    panel("Compiler Status")->hide();
+    link_->configure(preferences_);
+    link_->link().OpenTerminal();
+    showLinkPage();
+}
+
+void TZ7set1::watchClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    link_->configure(preferences_);
+    z7::WatchTable& watch = link_->watch();
+    watch.setAddressLookup([this](const std::string& name) {
+        const z7::CompileContext* compiled = compilerStatus_->lastCompile();
+        return compiled ? z7::LookupAddress(*compiled, name) : std::string();
+    });
+    if (!watch.open(project_, [this](z7::Project&) { compileClicked(); })) return;
+    panel("Compiler Status")->hide();
+    watchPanel_->refresh();
+    showInFront(watchPanel_);
+    watchPanel_->grid()->setFocus();
+}
+
+void TZ7set1::closeWatch() {
+    link_->watch().close();
+    watchPanel_->hide();
+}
 
 void TZ7set1::listErrorsClicked() { showInFront(panel("Compiler Status")); }
 
@@ -562,7 +694,12 @@ void TZ7set1::reassignClicked() {
     if (z7::ReassignRam(project_, dialogs_)) showMemoryUse();
 }
 
-void TZ7set1::documentClicked() { showInFront(panel("Documentation Choices")); }
+void TZ7set1::documentClicked() {
+    documentPanel_->open(project_);
+    showInFront(documentPanel_);
+}
+
+void TZ7set1::generateClicked() { documentPanel_->generate(project_, library_, preferences_); }
 
 void TZ7set1::comPortClicked() { showInFront(communicationsPanel_); }
 
@@ -620,11 +757,17 @@ void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
     if (kindLetter == z7::letterOf(z7::DatabaseKind::Tx)) return;
     selectedVariable_ = name;
     selectedVariableKind_ = kindLetter;
+    // A drag may start here: the watch poll holds back meanwhile.
+    if (link_->watch().visible()) link_->watch().startDrag();
     search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
     if (search_.isVisible()) searchPanel_->refresh();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {
+    if (documentPanel_->running()) {
+        event->ignore();
+        return;
+    }
     if (compilerStatus_->running()) {
         // The compile is still on the stack below this event: stop it first.
         compilerStatus_->cancel();
@@ -637,5 +780,6 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
     }
     savePreferences();
     for (const auto& hook : closeHooks) hook();
+    link_->close();
     event->accept();
 }

@@ -11,6 +11,7 @@
 #include "editors/TelemetryWorkbox.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
+#include "link/LinkSession.h"
 
 #include <QMainWindow>
 
@@ -37,6 +38,10 @@ class DisplaysPage;
 class TelemetryArraysPage;
 class TelemetryWorkboxPanel;
 class LibraryTabs;
+class DocumentationPanel;
+class LoadProgressPanel;
+class TerminalPanel;
+class WatchPanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
@@ -51,8 +56,10 @@ class DisplayEditor;
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the whole start-up; dialogs answers every question the window or the core asks.
-    TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent = nullptr);
+    // Runs the whole start-up; dialogs answers every question the window or the core asks. The link's
+    // timers are QTimers unless timers makes them (tests run the link in virtual time).
+    TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* parent = nullptr,
+            const z7::LinkSession::TimerMaker& timers = {});
     ~TZ7set1() override;
 
     z7::Project& project() { return project_; }
@@ -98,6 +105,11 @@ public:
     TableEditorPanel* tableEditor() const { return tableEditor_; }
     SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
     Background* background() const { return background_; }
+    z7::LinkSession& linkSession() { return *link_; }
+    TerminalPanel* terminalPanel() const { return terminal_; }
+    LoadProgressPanel* loadProgress() const { return loadProgress_; }
+    WatchPanel* watchPanel() const { return watchPanel_; }
+    DocumentationPanel* documentationPanel() const { return documentPanel_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -124,6 +136,15 @@ public slots:
     void compileClicked();
     void sendPgmClicked();
     void terminalClicked();
+    void sendOsClicked();
+    void stopPgmClicked();
+    void remoteStartClicked();
+    void sendRtcClicked();
+    void closeTerminalClicked();
+    void closeWatch();
+    void generateClicked();
+    // Redraws the terminal page and the load progress after the link's timers ran.
+    void linkChanged();
     void watchClicked();
     void listErrorsClicked();
     void reassignClicked();
@@ -163,6 +184,10 @@ private:
     void refreshTelemetryViews();
     // While a compile lets events run, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
+    // The compile that "Send Pgm" runs when the project needs it.
+    void compileForLoad(std::vector<std::string>& image);
+    // After a link command: the page in front when the link opened.
+    void showLinkPage();
 
     z7::Dialogs& dialogs_;
     std::string programDirectory_;
@@ -177,6 +202,7 @@ private:
     // Held apart: its header cannot follow Qt's (the display records name their fields "slots").
     std::unique_ptr<z7::DisplayEditor> displayEditor_;
     z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
+    std::unique_ptr<z7::LinkSession> link_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -194,6 +220,11 @@ private:
     TelemetryWorkboxPanel* workboxPanel_ = nullptr;
     TableEditorPanel* tableEditor_ = nullptr;
     SpeechReportPanel* speechReportSetup_ = nullptr;
+    TerminalPanel* terminal_ = nullptr;
+    LoadProgressPanel* loadProgress_ = nullptr;
+    WatchPanel* watchPanel_ = nullptr;
+    DocumentationPanel* documentPanel_ = nullptr;
+    bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;

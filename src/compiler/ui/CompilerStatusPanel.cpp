@@ -1,26 +1,55 @@
 #include "compiler/ui/CompilerStatusPanel.h"
 
+#include "app/ui/LoadProgressPanel.h"
+#include "app/ui/QtText.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CompilerStatusPanel::CompilerStatusPanel(QGroupBox* box)
-    : QObject(box), step_(new QLabel(box)), gauge_(new QProgressBar(box)), messages_(new QListWidget(box)),
-      cancel_(new QPushButton("Cancel", box)) {
+using z7ui::toQt;
+
+namespace {
+const QColor CompileGauge(Qt::yellow);
+const QColor Failed(Qt::red);
+const QColor Succeeded(0x00, 0x80, 0x00);
+
+void setTextColour(QListWidget* list, const QColor& colour) {
+    QPalette p = list->palette();
+    p.setColor(QPalette::Text, colour);
+    list->setPalette(p);
+}
+}  // namespace
+
+CompilerStatusPanel::CompilerStatusPanel(QGroupBox* box, LoadProgressPanel* progress, QLabel* status)
+    : QObject(box), box_(box), progress_(progress), status_(status), compiling_(new QLabel(box)),
+      messages_(new QListWidget(box)), dismiss_(new QPushButton("Cancel", box)) {
     auto* layout = new QVBoxLayout(box);
-    gauge_->setRange(0, 100);
-    gauge_->setValue(0);
+    compiling_->setObjectName("CompilingLabel");
     messages_->setObjectName("CompileErrors");
-    layout->addWidget(step_);
-    layout->addWidget(gauge_);
+    messages_->setAccessibleName("Compile messages");
+    dismiss_->setObjectName("CompilerStatusCancel");
+    layout->addWidget(compiling_);
     layout->addWidget(messages_, 1);
-    layout->addWidget(cancel_, 0, Qt::AlignRight);
-    cancel_->setEnabled(false);
-    connect(cancel_, &QPushButton::clicked, this, &CompilerStatusPanel::cancel);
+    layout->addWidget(dismiss_, 0, Qt::AlignRight);
+    compiling_->hide();
+    box_->setAutoFillBackground(true);
+    connect(dismiss_, &QPushButton::clicked, box_, &QWidget::hide);
+    connect(progress_, &LoadProgressPanel::cancelClicked, this, &CompilerStatusPanel::cancel);
+}
+
+void CompilerStatusPanel::cancel() {
+    if (running_) cancelRequested_ = true;
+}
+
+void CompilerStatusPanel::clear() {
+    if (running_) return;
+    messages_->clear();
+    compiling_->clear();
+    last_.reset();
 }
 
 z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::ModuleLibrary& library,
@@ -28,21 +57,37 @@ z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::M
     if (running_) return {};
     running_ = true;
     cancelRequested_ = false;
-    cancel_->setEnabled(true);
+    dismiss_->setEnabled(false);
     messages_->clear();
+    const QPalette restored = box_->palette();
+    QPalette info = restored;
+    info.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    box_->setPalette(info);
+    box_->show();
+    box_->raise();
+    compiling_->setText("Compiling Program...");
+    compiling_->show();
+    status_->setText("Compiling...");
+    progress_->showProgress("Compile Progress:", "Compiling...", 0, CompileGauge, "Initializing...");
+
     z7::CompileHooks hooks;
     hooks.progress = [this](const std::string& text, int gauge) {
-        step_->setText(QString::fromLocal8Bit(text.c_str()));
-        gauge_->setValue(gauge);
+        progress_->showProgress("Compile Progress:", "Compiling...", gauge, CompileGauge, toQt(text));
         QApplication::processEvents();
     };
     hooks.haltRequested = [this] { return cancelRequested_; };
     last_ = std::make_unique<z7::CompileContext>(project, library, z7::CompileSettings::from(preferences), hooks);
     const z7::CompileResult result = z7::compileProject(*last_);
-    for (const std::string& message : last_->errors.messages()) messages_->addItem(QString::fromLocal8Bit(message.c_str()));
-    step_->setText(QString::fromLocal8Bit(result.statusText.c_str()));
-    gauge_->setValue(result.success ? 100 : gauge_->value());
-    cancel_->setEnabled(false);
+
+    for (const std::string& message : last_->errors.messages()) messages_->addItem(toQt(message));
+    setTextColour(messages_, result.success ? Succeeded : Failed);
+    status_->setText(toQt(result.statusText));
+    compiling_->clear();
+    compiling_->hide();  // the list takes the room once the compile is over
+    if (result.success) box_->hide();
+    progress_->hide();
+    box_->setPalette(restored);
+    dismiss_->setEnabled(true);
     running_ = false;
     return result;
 }

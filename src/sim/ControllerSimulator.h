@@ -78,7 +78,7 @@ private:
     void handleFrame(const std::string& frame, std::int64_t atUs);
     void watchCommand(const std::string& line, std::int64_t atUs);
     void reply(unsigned char command, const SimulatedUnit& unit, std::int64_t atUs);
-    void emit(std::string_view bytes, std::int64_t readyUs);
+    void queueOutput(std::string_view bytes, std::int64_t readyUs);
     std::int64_t byteTimeUs() const;
     void restartIntoAscii(std::int64_t atUs);
 

@@ -2,8 +2,8 @@
 // A ControllerSimulator on a pseudo-terminal, run in the virtual time of a TimerLoop together with
 // the program's timers. Before every step the bytes in flight on the pseudo-terminal are waited
 // for (a few microseconds of kernel latency), so runs are exact and repeatable without sleeping.
-#include "link/ControllerSimulator.h"
-#include "link/Pty.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/Pty.h"
 #include "link/SeComm32.h"
 #include "link/TimerLoop.h"
 

@@ -1,9 +1,8 @@
-#include "link/SimulatedLine.h"
+#include "sim/SimulatedLine.h"
 
 #include <chrono>
 #include <poll.h>
 #include <stdexcept>
-#include <thread>
 
 namespace z7 {
 
@@ -34,8 +33,7 @@ void SimulatedLine::settle() {
         const std::uint64_t read = port_.bytesRead() - readBase_;
         return read >= simulatorOut_ || read + static_cast<std::uint64_t>(pty_.slaveWaiting()) >= simulatorOut_;
     };
-    while (!arrived() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    while (!arrived() && std::chrono::steady_clock::now() < deadline) pty_.pollSlave(10);
 }
 
 void SimulatedLine::runUntil(std::int64_t t) {

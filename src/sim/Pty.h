@@ -20,6 +20,12 @@ public:
     int masterWaiting() const;
     // Bytes waiting on the slave side (written by the simulator, not yet read by the program).
     int slaveWaiting() const;
+    // Wait for bytes to become readable on either side, at most timeoutMs; true when some are.
+    // Kernel latency is microseconds, so callers loop on their own condition with a bounded count.
+    bool pollMaster(int timeoutMs) const;
+    bool pollSlave(int timeoutMs) const;
+    // Waits until at least n bytes wait on the slave side (false after a second without them).
+    bool waitSlaveBytes(int n) const;
     // Reads what is waiting on the master side, without waiting.
     std::string readMaster();
     // Writes all bytes to the master side; false when the device is gone.

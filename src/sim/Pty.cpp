@@ -1,4 +1,4 @@
-#include "link/Pty.h"
+#include "sim/Pty.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -46,6 +46,24 @@ void Pty::hangUp() {
     if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;
+}
+
+namespace {
+bool readable(int fd, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeoutMs) > 0 && (p.revents & POLLIN) != 0;
+}
+}  // namespace
+
+bool Pty::pollMaster(int timeoutMs) const { return master_ >= 0 && readable(master_, timeoutMs); }
+
+bool Pty::pollSlave(int timeoutMs) const { return slave_ >= 0 && readable(slave_, timeoutMs); }
+
+bool Pty::waitSlaveBytes(int n) const {
+    // Each round either sees bytes or waits up to 10 ms for them: a bounded wait, never a sleep.
+    for (int round = 0; round < 100000 && slaveWaiting() < n; ++round)
+        if (!pollSlave(10) && round > 100) return false;
+    return slaveWaiting() >= n;
 }
 
 int Pty::masterWaiting() const {

@@ -1,4 +1,4 @@
-#include "link/ControllerSimulator.h"
+#include "sim/ControllerSimulator.h"
 
 #include "app/Text.h"
 #include "link/Frames.h"
@@ -60,7 +60,7 @@ std::optional<std::int64_t> ControllerSimulator::nextEventUs() const {
     return next;
 }
 
-void ControllerSimulator::emit(std::string_view bytes, std::int64_t readyUs) {
+void ControllerSimulator::queueOutput(std::string_view bytes, std::int64_t readyUs) {
     if (faults_.silent) return;
     for (const char c : bytes) {
         outboundFreeUs_ = std::max(outboundFreeUs_, readyUs) + byteTimeUs();
@@ -101,13 +101,13 @@ void ControllerSimulator::asciiByte(char c, std::int64_t atUs) {
             watchCommand(line, atUs);
             return;
         }
-        emit("\r\n", atUs);
-        if (line.empty()) emit("Revision Version " + version_ + "\r\n", atUs);
+        queueOutput("\r\n", atUs);
+        if (line.empty()) queueOutput("Revision Version " + version_ + "\r\n", atUs);
         return;
     }
     if (c == '?') asciiLine_.clear();  // a watch command starts afresh
     asciiLine_ += c;
-    if (asciiLine_[0] != '?') emit(std::string(1, c), atUs);  // watch commands are not echoed
+    if (asciiLine_[0] != '?') queueOutput(std::string(1, c), atUs);  // watch commands are not echoed
 }
 
 void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atUs) {
@@ -118,7 +118,7 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
             if (slot > 0) reply += ',';
             if (!slotAddress_[static_cast<std::size_t>(slot)].empty()) reply += memoryValue(slotAddress_[static_cast<std::size_t>(slot)]);
         }
-        emit(reply + "\r\n", atUs + faults_.replyDelayMs * std::int64_t{1000});
+        queueOutput(reply + "\r\n", atUs + faults_.replyDelayMs * std::int64_t{1000});
         return;
     }
     if (line == "?91") {
@@ -271,13 +271,13 @@ void ControllerSimulator::reply(unsigned char command, const SimulatedUnit& unit
         noiseSeed_ = noiseSeed_ * 1103515245u + 12345u;
         noise.push_back(static_cast<char>((noiseSeed_ >> 16) & 0x7F));  // never a frame start
     }
-    emit(noise + frame, ready);
+    queueOutput(noise + frame, ready);
 }
 
 void ControllerSimulator::restartIntoAscii(std::int64_t atUs) {
     frameMode_ = false;
     frameBuffer_.clear();
-    emit("\r\nRevision Version " + version_ + "\r\n", atUs + RestartMs * std::int64_t{1000});
+    queueOutput("\r\nRevision Version " + version_ + "\r\n", atUs + RestartMs * std::int64_t{1000});
 }
 
 bool ControllerSimulator::flashChecksumValid(const std::string& flash) {
