@@ -21,6 +21,11 @@ public:
     std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter) override;
     std::optional<std::string> chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                               const std::string& defaultExtension) override;
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string& startDirectory,
+                                              const std::string& filter, const std::string& defaultExtension) override;
+    std::optional<std::string> saveFileDialog(const std::string& title, const std::string& startDirectory,
+                                              const std::string& fileName, const std::string& filter,
+                                              const std::string& defaultExtension) override;
 
 private:
     QWidget* parent_;
