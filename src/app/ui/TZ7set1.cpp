@@ -5,6 +5,8 @@
 #include "app/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
 #include "app/ui/PreferencesPanel.h"
+#include "app/Files.h"
+#include "basic/ui/TBasEditForm.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "library/ui/DatabaseTabs.h"
@@ -556,6 +558,28 @@ void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
     selectedVariableKind_ = kindLetter;
     search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
     if (search_.isVisible()) searchPanel_->refresh();
+}
+
+TBasEditForm* TZ7set1::basicEditor() const { return basicEditor_; }
+
+TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
+    if (!basicEditor_) {
+        // The window lives only while it is open, like its error list.
+        basicEditor_ = new TBasEditForm(dialogs_, preferences_.systemDirectory, preferences_.basicDirectory, this);
+        basicEditor_->setAttribute(Qt::WA_DeleteOnClose);
+        basicEditor_->setWindowModality(Qt::ApplicationModal);
+    } else {
+        basicEditor_->setDirectories(preferences_.systemDirectory, preferences_.basicDirectory);
+    }
+    if (!path.isEmpty()) {
+        std::string file = fromQt(path);
+        if (z7::directoryOf(file).empty()) file = preferences_.basicDirectory + file;
+        basicEditor_->openFile(toQt(file));
+    }
+    basicEditor_->show();
+    basicEditor_->raise();
+    basicEditor_->activateWindow();
+    return basicEditor_;
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include "library/ProjectLists.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@ class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class VariableSearchPanel;
+class TBasEditForm;
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -75,6 +77,7 @@ public:
     NotesPanel* notesPanel() const { return notesPanel_; }
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
+    TBasEditForm* basicEditor() const;  // null while it is closed
     Background* background() const { return background_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
@@ -120,6 +123,9 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // The BASIC editor on a file (a name in the BASIC directory or a path; empty for no file),
+    // created when none is open; the one window, modal over this one.
+    TBasEditForm* openBasicEditor(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +165,7 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    QPointer<TBasEditForm> basicEditor_;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
