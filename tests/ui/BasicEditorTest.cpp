@@ -463,3 +463,27 @@ TEST(BasicEditorFromMainWindow, OpenEditorOpensTheOneWindow) {
     again->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(BasicEditorWindow, KeysReachTheCommands) {
+    open("T.BAS", "#CODE\r\nLEVEL = 1\r\nX = LEVEL\r\n");
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+    moveCaret(1);
+    QTextCursor word = caret();
+    word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+    window->textEdit()->setTextCursor(word);
+    QTest::keyClick(window->textEdit(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->findDialog()->isVisible());
+    EXPECT_EQ(window->findDialog()->findEdit()->text(), "LEVEL");
+    window->findDialog()->hide();
+    window->activateWindow();
+    for (int i = 0; i < 100 && !window->isActiveWindow(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(window->action("Find &Next")->isEnabled());
+    QTest::keyClick(window->textEdit(), Qt::Key_F3);
+    EXPECT_EQ(caret().blockNumber(), 2);
+    EXPECT_EQ(caret().selectedText(), "LEVEL");
+    QTest::keyClick(window->textEdit(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(window->replaceDialog()->isVisible());
+}

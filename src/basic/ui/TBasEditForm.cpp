@@ -396,6 +396,7 @@ void TBasEditForm::select(std::size_t start, std::size_t end) {
 void TBasEditForm::findClicked() {
     const std::u16string selected = toU16(selectedText(text_->textCursor()));
     if (z7::takesSelectionAsFindText(selected)) editor_.findSearch().what = selected;
+    updateEditActions();
     findDialog_->show(editor_.findSearch(), {});
 }
 
