@@ -339,6 +339,15 @@ TEST_F(BasicEditorWindow, PrintsToAPdfFile) {
     EXPECT_EQ(dir.read("out.pdf").rfind("%PDF", 0), 0u);
     EXPECT_TRUE(dialogs.shown.empty());
 
+    // A file that cannot be written says so.
+    window->printDialog = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.file("nofolder/out.pdf")));
+        return true;
+    };
+    window->action("&Print...")->trigger();
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"error: The text could not be printed."}));
+
     // A cancelled print dialog prints nothing.
     std::filesystem::remove(pdf);
     window->printDialog = [](QPrinter&) { return false; };
