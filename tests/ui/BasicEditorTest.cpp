@@ -496,3 +496,24 @@ TEST_F(BasicEditorWindow, KeysReachTheCommands) {
     QTest::keyClick(window->textEdit(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_TRUE(window->replaceDialog()->isVisible());
 }
+
+TEST(BasicEditorFromMainWindow, ClosingTheMainWindowAsksForTheEditorsText) {
+    z7::test::testApplication();
+    z7::test::TempDir dir;
+    z7::test::ScriptedDialogs dialogs;
+    TZ7set1 main(dialogs, dir.dir());
+    std::filesystem::create_directories(main.preferences().basicDirectory);
+    std::ofstream(main.preferences().basicDirectory + "PUMP.BAS", std::ios::binary) << "#CODE\r\nEND\r\n";
+    main.show();
+    TBasEditForm* editor = main.openBasicEditor("PUMP.BAS");
+    QTest::keyClicks(editor->textEdit(), "' changed\r");
+    dialogs.shown.clear();  // the start's note about the missing module library
+
+    dialogs.yesNoCancelAnswers = {Dialogs::YesNoCancel::Cancel, Dialogs::YesNoCancel::Yes};
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(main.close());
+    std::ifstream saved(main.preferences().basicDirectory + "PUMP.BAS", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "' changed\r\n#CODE\r\nEND\r\n");
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>(2, "yesNoCancel: File PUMP.BAS has changed. Save now?"));
+}

@@ -589,6 +589,11 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The BASIC editor is a child of this window: its own close question comes first.
+    if (basicEditor_ && !basicEditor_->close()) {
+        event->ignore();
+        return;
+    }
     if (project_.needToSave && !dialogs_.confirm("Project has changed, OK to exit?")) {
         event->ignore();
         return;
