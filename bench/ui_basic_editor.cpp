@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,9 @@ void BM_LoadTenThousandLines(benchmark::State& state) {
         window.form.textEdit()->viewport()->repaint();
         QApplication::processEvents();
     }
+    // The load includes the colours of every line, not only of the lines on the screen.
+    const QTextBlock last = window.form.textEdit()->document()->lastBlock().previous();
+    if (last.layout()->formats().isEmpty()) state.SkipWithError("the last line was not coloured");
     state.counters["lines"] = window.form.textEdit()->document()->blockCount();
 }
 BENCHMARK(BM_LoadTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(10);
