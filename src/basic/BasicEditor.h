@@ -43,7 +43,7 @@ struct BasicReplaceResult {
     bool beeped = false;  // a search found nothing
 };
 
-// The directory text plus the file name, as every directory of the system is used.
+// New reads the template from the SYSTEM directory; the open and save dialogs' filters.
 inline const char* const BasicTemplateName = "Z7Basic.Tpl";
 inline const char* const BasicOpenFilter = "Basic Text Files|*.BAS|Text Files|*.TXT|All Files|*.*";
 inline const char* const BasicSaveFilter = "Text File|*.TXT";

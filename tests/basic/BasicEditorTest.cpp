@@ -244,7 +244,7 @@ TEST_F(BasicEditorRules, LoadingANewTextForgetsTheOldErrors) {
     dir.write("bas/B.BAS", "B\r\n");
     ASSERT_TRUE(editor.openFile(dir.file("bas/B.BAS")));
     EXPECT_TRUE(editor.errors().empty());
-    EXPECT_FALSE(editor.caretMoved(editor.errors().empty() ? 4 : 0, 0, 0)->result);
+    EXPECT_FALSE(editor.caretMoved(4, 0, 0)->result);  // panel 3 is left alone, no "OK"
 }
 
 TEST(BasicEditorSearch, FindHonoursCaseAndWholeWords) {
