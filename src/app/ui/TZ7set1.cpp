@@ -10,6 +10,8 @@
 #include "app/ui/LoadProgressPanel.h"
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/QtTickTimer.h"
+#include "app/Files.h"
+#include "basic/ui/TBasEditForm.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
@@ -763,6 +765,28 @@ void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
     if (search_.isVisible()) searchPanel_->refresh();
 }
 
+TBasEditForm* TZ7set1::basicEditor() const { return basicEditor_; }
+
+TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
+    if (!basicEditor_) {
+        // The window lives only while it is open, like its error list.
+        basicEditor_ = new TBasEditForm(dialogs_, preferences_.systemDirectory, preferences_.basicDirectory, this);
+        basicEditor_->setAttribute(Qt::WA_DeleteOnClose);
+        basicEditor_->setWindowModality(Qt::ApplicationModal);
+    } else {
+        basicEditor_->setDirectories(preferences_.systemDirectory, preferences_.basicDirectory);
+    }
+    if (!path.isEmpty()) {
+        std::string file = fromQt(path);
+        if (z7::directoryOf(file).empty()) file = preferences_.basicDirectory + file;
+        basicEditor_->openFile(toQt(file));
+    }
+    basicEditor_->show();
+    basicEditor_->raise();
+    basicEditor_->activateWindow();
+    return basicEditor_;
+}
+
 void TZ7set1::closeEvent(QCloseEvent* event) {
     if (documentPanel_->running()) {
         event->ignore();
@@ -771,6 +795,11 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
     if (compilerStatus_->running()) {
         // The compile is still on the stack below this event: stop it first.
         compilerStatus_->cancel();
+        event->ignore();
+        return;
+    }
+    // The BASIC editor is a child of this window: its own close question comes first.
+    if (basicEditor_ && !basicEditor_->close()) {
         event->ignore();
         return;
     }

@@ -14,6 +14,7 @@
 #include "link/LinkSession.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -48,6 +49,7 @@ class ProjectModulesPanel;
 class SpeechReportPanel;
 class TableEditorPanel;
 class VariableSearchPanel;
+class TBasEditForm;
 
 namespace z7 {
 class DisplayEditor;
@@ -104,6 +106,7 @@ public:
     TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
     TableEditorPanel* tableEditor() const { return tableEditor_; }
     SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
+    TBasEditForm* basicEditor() const;  // null while it is closed
     Background* background() const { return background_; }
     z7::LinkSession& linkSession() { return *link_; }
     TerminalPanel* terminalPanel() const { return terminal_; }
@@ -163,6 +166,9 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // The BASIC editor on a file (a name in the BASIC directory or a path; empty for no file),
+    // created when none is open; the one window, modal over this one.
+    TBasEditForm* openBasicEditor(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -225,6 +231,7 @@ private:
     WatchPanel* watchPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
+    QPointer<TBasEditForm> basicEditor_;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
