@@ -9,6 +9,7 @@
 #include "doc/VariableSearch.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
+#include "library/SelectedVariable.h"
 
 #include <QMainWindow>
 
@@ -26,14 +27,21 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class Background;
+class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LibraryTabs;
+class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class VariableSearchPanel;
+
+namespace z7 {
+class BasicProjectModules;
+class ModuleWorkspace;
+}
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -76,6 +84,10 @@ public:
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
     Background* background() const { return background_; }
+    z7::ModuleWorkspace& workspace() { return *workspace_; }
+    ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
+    z7::BasicProjectModules& basicModules() { return *basicModules_; }
+    BasicModulesTab* basicModulesTab() const { return basicTab_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -86,8 +98,8 @@ public:
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
 
     // The name last pressed in a database list, with its kind letter; what drop targets take.
-    const QString& selectedVariable() const { return selectedVariable_; }
-    char selectedVariableKind() const { return selectedVariableKind_; }
+    QString selectedVariable() const { return QString::fromLocal8Bit(selected_.name.c_str()); }
+    char selectedVariableKind() const { return selected_.kindLetter; }
 
     // Run when the window closes after the preferences are written (the link closes its port here).
     std::vector<std::function<void()>> closeHooks;
@@ -120,6 +132,8 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
+    void workspaceClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +145,7 @@ private:
     void buildClientArea();
     void buildPanels();
     void loadLibrary();
+    void showWorkspace();
     void projectChanged();
     void projectReset();
     void refreshRecentNames();
@@ -149,6 +164,8 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    std::unique_ptr<z7::ModuleWorkspace> workspace_;
+    std::unique_ptr<z7::BasicProjectModules> basicModules_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -159,6 +176,8 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    ModuleWorkspacePanel* workspacePanel_ = nullptr;
+    BasicModulesTab* basicTab_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
@@ -168,6 +187,5 @@ private:
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;
-    QString selectedVariable_;
-    char selectedVariableKind_ = 0;
+    z7::SelectedVariable selected_;
 };
