@@ -393,6 +393,8 @@ void TZ7set1::setListErrorsEnabled(bool enabled) { toolbarAction("List Errors")-
 void TZ7set1::projectReset() {
     setMode(z7::Mode::Design);
     notesPanel_->clear();
+    workspace_->close();
+    workspacePanel_->hide();
     panel("Select Z7 Cards")->hide();
     setListErrorsEnabled(false);
     for (int k = 0; k < z7::DatabaseKindCount; ++k) {
