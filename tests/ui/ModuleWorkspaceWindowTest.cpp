@@ -321,6 +321,7 @@ TEST_F(WorkspaceWindow, EngineerModeDoesNotPlaceInstances) {
     clickLibrary(2, "Scaler");
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_FALSE(w().workspace().isOpen());
+    EXPECT_TRUE(w().panel("Define Module for Library")->isVisible());
     w().modeButton(z7::Mode::Debug)->click();
     clickLibrary(2, "Scaler");
     EXPECT_TRUE(panel()->isVisible());
