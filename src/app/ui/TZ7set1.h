@@ -140,6 +140,8 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // After the workspace core opened: the library tabs collapse and the panel comes to the front.
+    void showWorkspace();
     // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
     void workspaceClosed();
 
@@ -153,7 +155,6 @@ private:
     void buildClientArea();
     void buildPanels();
     void loadLibrary();
-    void showWorkspace();
     void projectChanged();
     void projectReset();
     void refreshRecentNames();
