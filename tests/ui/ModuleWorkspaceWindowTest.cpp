@@ -340,6 +340,16 @@ TEST_F(WorkspaceWindow, BasicFileOpensForTheProjectAndIsEdited) {
     EXPECT_EQ(dialogs.shown.back(), "error: You must first select a BASIC file");
     EXPECT_FALSE(panel()->isVisible());
 
+    // Every click on the tab reads the folder again and forgets the selection.
+    clickItem(basic->fileList(), 0);
+    dir.write("Z7Basic/ALPHA.BAS", "");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tabs->basicPage())).center());
+    EXPECT_EQ(itemsOf(basic->fileList()), (std::vector<std::string> {"ALPHA.BAS", "PUMP.BAS"}));
+    QTest::mouseClick(basic->openForProjectButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.back(), "error: You must first select a BASIC file");
+    std::filesystem::remove(dir.file("Z7Basic/ALPHA.BAS"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tabs->basicPage())).center());
+
     QSignalSpy editor(basic, &BasicModulesTab::openEditorClicked);
     clickItem(basic->fileList(), 0);
     QTest::mouseClick(basic->openEditorButton(), Qt::LeftButton);
