@@ -305,7 +305,12 @@ void ModuleWorkspace::deleteInstance(const std::string& selectedLine, bool fromT
         return;
     }
     const int number = findInstanceByListLine(project_, selectedLine);
-    if (number >= 1 && number <= project_.instanceCount()) project_.removeInstance(number);
+    if (number >= 1 && number <= project_.instanceCount()) {
+        project_.removeInstance(number);
+        // An instance open for editing keeps pointing at itself, or at nothing once it is gone.
+        if (open_ && currentInstance_ == number) currentInstance_ = 0;
+        else if (open_ && currentInstance_ > number) --currentInstance_;
+    }
     if (onListsChanged) onListsChanged();
     project_.markChanged();
 }

@@ -382,11 +382,28 @@ TEST_F(Workspace, DeleteAsksFirstThenNeedsASelection) {
     EXPECT_EQ(rebuilds, 1);
     EXPECT_TRUE(project.needToSave);
 
+    // Deleting under an open workspace never lets its Save land on another instance.
+    addPump("C");
+    addPump("D");
+    ASSERT_TRUE(workspace.openInstance("D"));
+    workspace.editName("D2");
+    workspace.deleteInstance("C", false);
+    ASSERT_EQ(workspace.saveWorkspace(), ModuleWorkspace::SaveResult::Saved);
+    EXPECT_EQ(project.instance(3).name, "D2");
+    EXPECT_EQ(project.instance(2), b);
+    ASSERT_TRUE(workspace.openInstance("D2"));
+    workspace.deleteInstance("D2", false);
+    EXPECT_EQ(workspace.saveWorkspace(), ModuleWorkspace::SaveResult::Refused);
+    EXPECT_EQ(lastShown(), "error: The module being edited is no longer in the project.");
+    EXPECT_EQ(project.instanceCount(), 2);
+    workspace.cancelWorkspace();
+
     // A line that names no instance deletes nothing, but the lists are rebuilt and the project marked.
     project.needToSave = false;
+    const int rebuildsBefore = rebuilds;
     workspace.deleteInstance("GONE...Pump", false);
     EXPECT_EQ(project.instanceCount(), 2);
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_EQ(rebuilds, rebuildsBefore + 1);
     EXPECT_TRUE(project.needToSave);
 }
 
