@@ -6,6 +6,7 @@
 #include "app/Project.h"
 #include "cards/IoPoints.h"
 #include "library/ModuleLibrary.h"
+#include "library/PointContext.h"
 
 #include <array>
 #include <optional>
@@ -22,13 +23,6 @@ struct SlotView {
     std::array<bool, 8> lampVisible {};
     std::array<std::string, 9> terminals;  // top to bottom
     bool cpuVisible = false;               // slot 0 only: the CPU card's texts and shapes
-};
-
-// Where the last free I/O point clicked lies; prefills a new I/O module.
-struct PointContext {
-    int slot = 0;
-    int channel = 0;
-    int cage = 0;
 };
 
 struct TerminalAction {

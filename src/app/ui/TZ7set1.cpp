@@ -13,14 +13,22 @@
 #include "app/Files.h"
 #include "basic/ui/TBasEditForm.h"
 #include "compiler/ReassignRam.h"
+#include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "editors/ui/DisplayPanels.h"
 #include "editors/ui/TelemetryPanels.h"
 #include "compiler/ui/SpeechReportPanel.h"
 #include "compiler/ui/TableEditorPanel.h"
+#include "library/DefinitionPanel.h"
+#include "library/ModuleTree.h"
+#include "library/ModuleWorkspace.h"
+#include "library/ui/BasicModulesTab.h"
+#include "library/ui/DefinitionPanelWidget.h"
+#include "library/ui/ModuleTreePanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "library/ui/ModuleWorkspacePanel.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
 #include "app/ui/LoadProgressPanel.h"
@@ -100,6 +108,13 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     };
     link_ = std::make_unique<z7::LinkSession>(dialogs_, timers ? timers : qtTimers, project_.controllerOsVersion);
     link_->onChange = [this] { linkChanged(); };
+    workspace_ = std::make_unique<z7::ModuleWorkspace>(project_, library_, dialogs_);
+    workspace_->onListsChanged = [this] { rebuildProjectLists(); };
+    basicModules_ = std::make_unique<z7::BasicProjectModules>(project_, *workspace_, dialogs_);
+    basicModules_->onListsChanged = [this] { rebuildProjectLists(); };
+    definition_ = std::make_unique<z7::DefinitionPanel>(library_);
+    tree_ = std::make_unique<z7::ModuleTree>(project_, library_, *workspace_, dialogs_);
+    workspace_->treeOpen = [this] { return tree_->treeOpen(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -298,6 +313,9 @@ void TZ7set1::buildClientArea() {
     libraryTabs_->setGeometry(SideLeft, LibraryTop, SideWidth, LibraryTabs::CollapsedHeight);
     connect(libraryTabs_, &LibraryTabs::moduleClicked, this, &TZ7set1::libraryModuleClicked);
     connect(libraryTabs_, &LibraryTabs::ladderEntered, this, &TZ7set1::ladderTabEntered);
+    basicTab_ = new BasicModulesTab(*basicModules_, preferences_.basicDirectory, *libraryTabs_);
+    connect(basicTab_, &BasicModulesTab::workspaceOpened, this, &TZ7set1::showWorkspace);
+    connect(basicTab_, &BasicModulesTab::openEditorClicked, this, [this](const QString& path) { openBasicEditor(path); });
 }
 
 void TZ7set1::buildPanels() {
@@ -312,6 +330,17 @@ void TZ7set1::buildPanels() {
             connect(projectModules_, &ProjectModulesPanel::cloneClicked, this, &TZ7set1::cloneClicked);
             connect(projectModules_, &ProjectModulesPanel::searchClicked, this, &TZ7set1::searchClicked);
             box = projectModules_;
+        } else if (caption == z7::ModuleWorkspace::Caption) {
+            workspacePanel_ = new ModuleWorkspacePanel(*workspace_, background_);
+            connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
+            box = workspacePanel_;
+        } else if (caption == z7::DefinitionPanel::Caption) {
+            definitionPanel_ = new DefinitionPanelWidget(*definition_, background_);
+            box = definitionPanel_;
+        } else if (caption == z7::ModuleTree::Caption) {
+            treePanel_ = new ModuleTreePanel(*tree_, background_);
+            connect(treePanel_, &ModuleTreePanel::workspaceOpened, this, &TZ7set1::showWorkspace);
+            box = treePanel_;
         } else if (caption == "Preferences") {
             preferencesPanel_ = new PreferencesPanel(preferences_, background_);
             connect(preferencesPanel_, &PreferencesPanel::saveClicked, this, &TZ7set1::savePreferences);
@@ -425,13 +454,7 @@ void TZ7set1::loadLibrary() {
     std::vector<std::string> messages;
     library_.load(preferences_.systemDirectory, messages);
     libraryTabs_->fill(library_);
-    if (messages.empty()) return;
-    // One box for all of them; a badly broken library must not bury the window under boxes.
-    constexpr std::size_t Shown = 20;
-    std::string text;
-    for (std::size_t i = 0; i < messages.size() && i < Shown; ++i) text += (i ? "\n" : "") + messages[i];
-    if (messages.size() > Shown) text += "\n... and " + std::to_string(messages.size() - Shown) + " more.";
-    dialogs_.error(text);
+    if (!messages.empty()) dialogs_.error(z7::ModuleLibrary::messageText(messages));
 }
 
 void TZ7set1::rebuildProjectLists() {
@@ -440,6 +463,7 @@ void TZ7set1::rebuildProjectLists() {
     databaseTabs_->fill(lists_);
     tableEditor_->fillList(lists_);
     speechReportSetup_->fillList(lists_);
+    basicTab_->fill(lists_);
     showMemoryUse();
 }
 
@@ -472,6 +496,10 @@ void TZ7set1::setListErrorsEnabled(bool enabled) { toolbarAction("List Errors")-
 void TZ7set1::projectReset() {
     setMode(z7::Mode::Design);
     notesPanel_->clear();
+    workspace_->close();
+    workspacePanel_->hide();
+    tree_->closeTree();
+    treePanel_->hide();
     panel("Select Z7 Cards")->hide();
     setListErrorsEnabled(false);
     // The watch table and the last compile's messages and tables belong to the old project.
@@ -709,9 +737,31 @@ void TZ7set1::preferencesClicked() { showInFront(preferencesPanel_); }
 
 void TZ7set1::notesClicked() { notesPanel_->showNotes(); }
 
-void TZ7set1::libraryModuleClicked(int, const QString&) {
-    // The Module Workspace (Design, Debug) and the definition panel (Engineer) open from here;
-    // mode_.libraryClickDefines() chooses between them.
+void TZ7set1::libraryModuleClicked(int, const QString& name) {
+    if (mode_.libraryClickDefines()) {
+        collapseLibraryTabs();
+        definitionPanel_->showDefinition(name);
+        return;
+    }
+    if (!workspace_->openNewInstance(fromQt(name))) return;
+    // Only the card cage places a module for an I/O point.
+    workspace_->setPointContext(std::nullopt);
+    showWorkspace();
+}
+
+void TZ7set1::showWorkspace() {
+    collapseLibraryTabs();
+    workspacePanel_->opened();
+}
+
+void TZ7set1::workspaceClosed() {
+    const z7::WorkspaceClosed& closed = workspace_->lastClosed();
+    if (closed.showCardCage) setCardsClicked();
+    if (closed.showTree) {
+        // The tree shows the names as they are after the save.
+        tree_->refresh();
+        treePanel_->showBuilt();
+    }
 }
 
 void TZ7set1::ladderTabEntered() {
@@ -720,27 +770,18 @@ void TZ7set1::ladderTabEntered() {
 }
 
 void TZ7set1::detailsClicked() {
-    // Opens the selected instance in the Module Workspace once the workspace is part of the window.
+    if (workspace_->openInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
-void TZ7set1::treeClicked() { showInFront(panel("Module Tree view")); }
-
-void TZ7set1::deleteClicked() {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
-    const std::string line = projectModules_->selectedLine();
-    if (line.empty()) {
-        dialogs_.error("You must first select an entry");
-        return;
-    }
-    const int number = z7::findInstanceByListLine(project_, line);
-    if (number < 1 || number > project_.instanceCount()) return;
-    project_.removeInstance(number);
-    rebuildProjectLists();
-    project_.markChanged();
+void TZ7set1::treeClicked() {
+    tree_->showTree(projectModules_->selectedLine());
+    treePanel_->showBuilt();
 }
+
+void TZ7set1::deleteClicked() { workspace_->deleteInstance(projectModules_->selectedLine(), false); }
 
 void TZ7set1::cloneClicked() {
-    // Opens the selected instance as the template of a new one once the workspace is part of the window.
+    if (workspace_->cloneInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
 void TZ7set1::searchClicked() {
@@ -755,13 +796,10 @@ void TZ7set1::closeSearch() {
 }
 
 void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
-    // TX names are only shown: never dragged, never searched.
-    if (kindLetter == z7::letterOf(z7::DatabaseKind::Tx)) return;
-    selectedVariable_ = name;
-    selectedVariableKind_ = kindLetter;
+    if (!selected_.press(fromQt(name), kindLetter)) return;
     // A drag may start here: the watch poll holds back meanwhile.
     if (link_->watch().visible()) link_->watch().startDrag();
-    search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
+    search_.entryPressed(project_, library_, selected_.name);
     if (search_.isVisible()) searchPanel_->refresh();
 }
 
@@ -773,6 +811,8 @@ TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
         basicEditor_ = new TBasEditForm(dialogs_, preferences_.systemDirectory, preferences_.basicDirectory, this);
         basicEditor_->setAttribute(Qt::WA_DeleteOnClose);
         basicEditor_->setWindowModality(Qt::ApplicationModal);
+        // A source saved in the editor shows in the BASIC tab's file list at once.
+        connect(basicEditor_, &TBasEditForm::closed, basicTab_, &BasicModulesTab::refreshFiles);
     } else {
         basicEditor_->setDirectories(preferences_.systemDirectory, preferences_.basicDirectory);
     }

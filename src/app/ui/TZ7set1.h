@@ -12,6 +12,7 @@
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 #include "link/LinkSession.h"
+#include "library/SelectedVariable.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,6 +31,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class Background;
+class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
@@ -43,6 +45,10 @@ class DocumentationPanel;
 class LoadProgressPanel;
 class TerminalPanel;
 class WatchPanel;
+class DefinitionPanelWidget;
+class LibraryTabs;
+class ModuleTreePanel;
+class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
@@ -53,6 +59,13 @@ class TBasEditForm;
 
 namespace z7 {
 class DisplayEditor;
+}
+
+namespace z7 {
+class BasicProjectModules;
+class DefinitionPanel;
+class ModuleTree;
+class ModuleWorkspace;
 }
 
 class TZ7set1 : public QMainWindow {
@@ -113,6 +126,14 @@ public:
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
+    z7::ModuleWorkspace& workspace() { return *workspace_; }
+    ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
+    z7::BasicProjectModules& basicModules() { return *basicModules_; }
+    BasicModulesTab* basicModulesTab() const { return basicTab_; }
+    z7::DefinitionPanel& definition() { return *definition_; }
+    DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
+    z7::ModuleTree& moduleTree() { return *tree_; }
+    ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -123,8 +144,8 @@ public:
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
 
     // The name last pressed in a database list, with its kind letter; what drop targets take.
-    const QString& selectedVariable() const { return selectedVariable_; }
-    char selectedVariableKind() const { return selectedVariableKind_; }
+    QString selectedVariable() const { return QString::fromLocal8Bit(selected_.name.c_str()); }
+    char selectedVariableKind() const { return selected_.kindLetter; }
 
     // Run when the window closes after the preferences are written (the link closes its port here).
     std::vector<std::function<void()>> closeHooks;
@@ -169,6 +190,10 @@ public slots:
     // The BASIC editor on a file (a name in the BASIC directory or a path; empty for no file),
     // created when none is open; the one window, modal over this one.
     TBasEditForm* openBasicEditor(const QString& path);
+    // After the workspace core opened: the library tabs collapse and the panel comes to the front.
+    void showWorkspace();
+    // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
+    void workspaceClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -209,6 +234,10 @@ private:
     std::unique_ptr<z7::DisplayEditor> displayEditor_;
     z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
     std::unique_ptr<z7::LinkSession> link_;
+    std::unique_ptr<z7::ModuleWorkspace> workspace_;
+    std::unique_ptr<z7::BasicProjectModules> basicModules_;
+    std::unique_ptr<z7::DefinitionPanel> definition_;
+    std::unique_ptr<z7::ModuleTree> tree_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -232,6 +261,10 @@ private:
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     QPointer<TBasEditForm> basicEditor_;
+    ModuleWorkspacePanel* workspacePanel_ = nullptr;
+    BasicModulesTab* basicTab_ = nullptr;
+    DefinitionPanelWidget* definitionPanel_ = nullptr;
+    ModuleTreePanel* treePanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
@@ -241,6 +274,5 @@ private:
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;
-    QString selectedVariable_;
-    char selectedVariableKind_ = 0;
+    z7::SelectedVariable selected_;
 };
