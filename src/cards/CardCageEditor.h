@@ -40,6 +40,8 @@ public:
 
     CardCageEditor(Project& project, const ModuleLibrary& library, Dialogs& dialogs);
 
+    const Project& project() const { return project_; }
+
     // The palette: descriptions of codes 1 to 17, sorted.
     static std::vector<std::string> paletteEntries();
     // A press on a palette entry: the last code with that description, refused outside cage 1

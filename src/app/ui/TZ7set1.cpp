@@ -5,6 +5,7 @@
 #include "app/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
 #include "app/ui/PreferencesPanel.h"
+#include "cards/ui/CardCagePanel.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "library/ui/DatabaseTabs.h"
@@ -118,10 +119,12 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     // 7. Telemetry grid headers.
     databaseTabs_->writeTelemetryHeaders();
 
-    // 8. and 9. The loader, watch, telemetry and card cage editors take their defaults here as they join.
+    // 8. The loader, watch and telemetry editors take their defaults here as they join.
 
-    // 10. The card cage in front.
-    showInFront(panel("Select Z7 Cards"));
+    // 9. and 10. The card palette was filled with the panel; cage 1 of the new project in front.
+    cardCage_->setCage(1);
+    cardPanel_->redraw();
+    showInFront(cardPanel_);
 
     // 11. Marks and fields as after a fresh start.
     collapseLibraryTabs();
@@ -293,6 +296,12 @@ void TZ7set1::buildPanels() {
             searchPanel_ = new VariableSearchPanel(search_, background_);
             connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
             box = searchPanel_;
+        } else if (caption == "Select Z7 Cards") {
+            cardCage_ = std::make_unique<z7::CardCageEditor>(project_, library_, dialogs_);
+            cardPanel_ = new CardCagePanel(*cardCage_, background_);
+            connect(cardPanel_, &CardCagePanel::openInstance, this, &TZ7set1::openIoInstance);
+            connect(cardPanel_, &CardCagePanel::openNewInstance, this, &TZ7set1::openIoModule);
+            box = cardPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -384,7 +393,8 @@ void TZ7set1::setListErrorsEnabled(bool enabled) { toolbarAction("List Errors")-
 void TZ7set1::projectReset() {
     setMode(z7::Mode::Design);
     notesPanel_->clear();
-    panel("Select Z7 Cards")->hide();
+    cardPanel_->redraw();
+    cardPanel_->hide();
     setListErrorsEnabled(false);
     for (int k = 0; k < z7::DatabaseKindCount; ++k) {
         const auto kind = static_cast<z7::DatabaseKind>(k);
@@ -393,6 +403,7 @@ void TZ7set1::projectReset() {
 }
 
 void TZ7set1::projectChanged() {
+    cardPanel_->redraw();
     rebuildProjectLists();
     setWindowTitle(toQt(commands_->caption()));
     refreshRecentNames();
@@ -429,7 +440,10 @@ void TZ7set1::saveClicked() { commands_->saveProject(); }
 
 void TZ7set1::saveAsClicked() { commands_->saveProjectAs(); }
 
-void TZ7set1::setCardsClicked() { showInFront(panel("Select Z7 Cards")); }
+void TZ7set1::setCardsClicked() {
+    showInFront(cardPanel_);
+    cardPanel_->redraw();
+}
 
 void TZ7set1::compileClicked() {
     if (compilerStatus_->running()) return;
@@ -556,6 +570,19 @@ void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
     selectedVariableKind_ = kindLetter;
     search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
     if (search_.isVisible()) searchPanel_->refresh();
+}
+
+void TZ7set1::openIoInstance(const QString& name) {
+    // The Module Workspace opens the instance here once it is part of the window.
+    (void)name;
+    cardPanel_->hide();
+}
+
+void TZ7set1::openIoModule(const QString& moduleName) {
+    // The Module Workspace opens a new instance here, prefilled by z7::prefillIoPoint from
+    // cardCage_->pointContext(), once it is part of the window.
+    (void)moduleName;
+    cardPanel_->hide();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {

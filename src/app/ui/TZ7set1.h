@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
+#include "cards/CardCageEditor.h"
 #include "doc/VariableSearch.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
@@ -26,6 +27,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class Background;
+class CardCagePanel;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
@@ -76,6 +78,8 @@ public:
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
     Background* background() const { return background_; }
+    CardCagePanel* cardCagePanel() const { return cardPanel_; }
+    z7::CardCageEditor& cardCage() { return *cardCage_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -120,6 +124,10 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // A terminal row of the card cage: its I/O module opened for editing, or a new one of a
+    // library module, prefilled with the clicked point.
+    void openIoInstance(const QString& name);
+    void openIoModule(const QString& moduleName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +167,8 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    std::unique_ptr<z7::CardCageEditor> cardCage_;
+    CardCagePanel* cardPanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
