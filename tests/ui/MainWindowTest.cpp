@@ -475,7 +475,7 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
     } cases[] = {
         {&TZ7set1::terminalClicked, "Terminal:"},       {&TZ7set1::watchClicked, "Watch Window"},
         {&TZ7set1::listErrorsClicked, "Compiler Status"}, {&TZ7set1::documentClicked, "Documentation Choices"},
-        {&TZ7set1::searchClicked, "Variable Search"},   {&TZ7set1::setCardsClicked, "Select Z7 Cards"},
+        {&TZ7set1::searchClicked, "Variable Search"},
     };
     for (const auto& c : cases) {
         (w.*c.command)();

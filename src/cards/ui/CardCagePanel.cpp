@@ -80,6 +80,10 @@ SlotList::SlotList(int rows, QWidget* parent) : QListWidget(parent) {
     setDragDropMode(QAbstractItemView::DropOnly);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::Box);
+    // Instance names run long in a narrow card: a smaller face shows more of them.
+    QFont narrow = font();
+    narrow.setPointSize(7);
+    setFont(narrow);
     for (int r = 0; r < rows; ++r) {
         auto* item = new QListWidgetItem(this);
         item->setSizeHint(QSize(0, RowHeight));
