@@ -135,7 +135,7 @@ TerminalAction CardCageEditor::pressTerminal(int s, int row) {
         chooserShown_ = chooser;
         return {TerminalAction::Kind::ShowChooser, {}, *chooser};
     }
-    return newInstanceOf(AnalogOutputModule);
+    return {TerminalAction::Kind::NewInstance, AnalogOutputModule};
 }
 
 TerminalAction CardCageEditor::chooseIoItem(int item) {
@@ -143,15 +143,7 @@ TerminalAction CardCageEditor::chooseIoItem(int item) {
     const std::string module = ioChoiceModule(*chooserShown_, item);
     if (module.empty()) return {};
     chooserShown_.reset();
-    return newInstanceOf(module);
-}
-
-TerminalAction CardCageEditor::newInstanceOf(const std::string& moduleName) {
-    if (library_.findDefinitionByName(moduleName) < 1) {
-        dialogs_.error("The module library has no module named " + moduleName + ".");
-        return {};
-    }
-    return {TerminalAction::Kind::NewInstance, moduleName};
+    return {TerminalAction::Kind::NewInstance, module};
 }
 
 void CardCageEditor::close() {

@@ -7,6 +7,7 @@
 #include "cards/IoChoosers.h"
 #include "cards/IoPoints.h"
 #include "library/ModuleLibrary.h"
+#include "library/PointContext.h"
 
 #include <array>
 #include <optional>
@@ -77,8 +78,6 @@ public:
 private:
     void drawSlot(int s, int code);
     void markIoPoints();
-    // A new instance of a library module, or nothing (after saying so) when the library lacks it.
-    TerminalAction newInstanceOf(const std::string& moduleName);
     int code(int s) const { return project_.cardCage.cages[static_cast<std::size_t>(cage_)][static_cast<std::size_t>(s)]; }
 
     Project& project_;

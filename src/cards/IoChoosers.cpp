@@ -38,9 +38,4 @@ std::string ioChoiceModule(IoChooser chooser, int item) {
     return items[static_cast<std::size_t>(item)].moduleName;
 }
 
-void prefillIoPoint(const PointContext& point, std::vector<std::string>& values) {
-    const int rows[] = {point.channel, point.slot, point.cage};
-    for (std::size_t r = 0; r < 3 && r < values.size(); ++r) values[r] = std::to_string(rows[r]);
-}
-
 }  // namespace z7

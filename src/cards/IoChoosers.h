@@ -1,7 +1,6 @@
 #pragma once
 // The three choosers that turn a free I/O point into a new I/O module: which chooser a point's
-// kind shows, their captions and items, and the library module each item stands for; and the
-// channel, slot and cage rows a new I/O module starts with.
+// kind shows, their captions and items, and the library module each item stands for.
 #include "cards/CardTypes.h"
 
 #include <optional>
@@ -30,16 +29,5 @@ std::optional<IoChooser> ioChooserFor(IoKind kind);
 std::string ioChoiceModule(IoChooser chooser, int item);
 
 inline constexpr const char* AnalogOutputModule = "Analog output";
-
-// Where the last free I/O point clicked lies; prefills a new I/O module.
-struct PointContext {
-    int slot = 0;
-    int channel = 0;
-    int cage = 0;
-};
-
-// Rows 1 to 3 of a new I/O module's inputs (values[0] to values[2], as far as the definition has
-// them) become the point's channel, slot and cage as decimal text.
-void prefillIoPoint(const PointContext& point, std::vector<std::string>& values);
 
 }  // namespace z7
