@@ -7,9 +7,13 @@
 #include "app/ui/PreferencesPanel.h"
 #include "cards/ui/CardCagePanel.h"
 #include "compiler/ReassignRam.h"
+#include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "library/ModuleWorkspace.h"
+#include "library/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "library/ui/ModuleWorkspacePanel.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
 
@@ -76,6 +80,10 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     : QMainWindow(parent), dialogs_(dialogs), programDirectory_(std::move(programDirectory)) {
     setObjectName("Z7set1");
     commands_ = std::make_unique<z7::ProjectCommands>(project_, library_, preferences_, dialogs_);
+    workspace_ = std::make_unique<z7::ModuleWorkspace>(project_, library_, dialogs_);
+    workspace_->onListsChanged = [this] { rebuildProjectLists(); };
+    basicModules_ = std::make_unique<z7::BasicProjectModules>(project_, *workspace_, dialogs_);
+    basicModules_->onListsChanged = [this] { rebuildProjectLists(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -270,6 +278,8 @@ void TZ7set1::buildClientArea() {
     libraryTabs_->setGeometry(SideLeft, LibraryTop, SideWidth, LibraryTabs::CollapsedHeight);
     connect(libraryTabs_, &LibraryTabs::moduleClicked, this, &TZ7set1::libraryModuleClicked);
     connect(libraryTabs_, &LibraryTabs::ladderEntered, this, &TZ7set1::ladderTabEntered);
+    basicTab_ = new BasicModulesTab(*basicModules_, preferences_.basicDirectory, *libraryTabs_);
+    connect(basicTab_, &BasicModulesTab::workspaceOpened, this, &TZ7set1::showWorkspace);
 }
 
 void TZ7set1::buildPanels() {
@@ -284,6 +294,10 @@ void TZ7set1::buildPanels() {
             connect(projectModules_, &ProjectModulesPanel::cloneClicked, this, &TZ7set1::cloneClicked);
             connect(projectModules_, &ProjectModulesPanel::searchClicked, this, &TZ7set1::searchClicked);
             box = projectModules_;
+        } else if (caption == z7::ModuleWorkspace::Caption) {
+            workspacePanel_ = new ModuleWorkspacePanel(*workspace_, background_);
+            connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
+            box = workspacePanel_;
         } else if (caption == "Preferences") {
             preferencesPanel_ = new PreferencesPanel(preferences_, background_);
             connect(preferencesPanel_, &PreferencesPanel::saveClicked, this, &TZ7set1::savePreferences);
@@ -301,6 +315,9 @@ void TZ7set1::buildPanels() {
             cardPanel_ = new CardCagePanel(*cardCage_, background_);
             connect(cardPanel_, &CardCagePanel::openInstance, this, &TZ7set1::openIoInstance);
             connect(cardPanel_, &CardCagePanel::openNewInstance, this, &TZ7set1::openIoModule);
+            // The workspace prefills from the point and returns to the cage while one is set.
+            connect(cardPanel_, &CardCagePanel::pointContextChanged, this,
+                    [this] { workspace_->setPointContext(cardCage_->pointContext()); });
             box = cardPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
@@ -348,19 +365,14 @@ void TZ7set1::loadLibrary() {
     std::vector<std::string> messages;
     library_.load(preferences_.systemDirectory, messages);
     libraryTabs_->fill(library_);
-    if (messages.empty()) return;
-    // One box for all of them; a badly broken library must not bury the window under boxes.
-    constexpr std::size_t Shown = 20;
-    std::string text;
-    for (std::size_t i = 0; i < messages.size() && i < Shown; ++i) text += (i ? "\n" : "") + messages[i];
-    if (messages.size() > Shown) text += "\n... and " + std::to_string(messages.size() - Shown) + " more.";
-    dialogs_.error(text);
+    if (!messages.empty()) dialogs_.error(z7::ModuleLibrary::messageText(messages));
 }
 
 void TZ7set1::rebuildProjectLists() {
     lists_ = z7::rebuildProjectLists(project_, library_);
     projectModules_->fill(lists_);
     databaseTabs_->fill(lists_);
+    basicTab_->fill(lists_);
     showMemoryUse();
 }
 
@@ -521,35 +533,39 @@ void TZ7set1::preferencesClicked() { showInFront(preferencesPanel_); }
 
 void TZ7set1::notesClicked() { notesPanel_->showNotes(); }
 
-void TZ7set1::libraryModuleClicked(int, const QString&) {
-    // The Module Workspace (Design, Debug) and the definition panel (Engineer) open from here;
-    // mode_.libraryClickDefines() chooses between them.
+void TZ7set1::libraryModuleClicked(int, const QString& name) {
+    if (mode_.libraryClickDefines()) return;
+    if (!workspace_->openNewInstance(fromQt(name))) return;
+    // Only the card cage places a module for an I/O point.
+    workspace_->setPointContext(std::nullopt);
+    cardCage_->clearPointContext();
+    showWorkspace();
+}
+
+void TZ7set1::showWorkspace() {
+    collapseLibraryTabs();
+    workspacePanel_->opened();
+}
+
+void TZ7set1::workspaceClosed() {
+    const z7::WorkspaceClosed& closed = workspace_->lastClosed();
+    if (closed.hideIoChoosers) cardPanel_->hideChoosers();
+    if (closed.showCardCage) setCardsClicked();
+    if (closed.showTree) showInFront(panel("Module Tree view"));
 }
 
 void TZ7set1::ladderTabEntered() { showInFront(panel("Ladder Editor")); }
 
 void TZ7set1::detailsClicked() {
-    // Opens the selected instance in the Module Workspace once the workspace is part of the window.
+    if (workspace_->openInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
 void TZ7set1::treeClicked() { showInFront(panel("Module Tree view")); }
 
-void TZ7set1::deleteClicked() {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
-    const std::string line = projectModules_->selectedLine();
-    if (line.empty()) {
-        dialogs_.error("You must first select an entry");
-        return;
-    }
-    const int number = z7::findInstanceByListLine(project_, line);
-    if (number < 1 || number > project_.instanceCount()) return;
-    project_.removeInstance(number);
-    rebuildProjectLists();
-    project_.markChanged();
-}
+void TZ7set1::deleteClicked() { workspace_->deleteInstance(projectModules_->selectedLine(), false); }
 
 void TZ7set1::cloneClicked() {
-    // Opens the selected instance as the template of a new one once the workspace is part of the window.
+    if (workspace_->cloneInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
 void TZ7set1::searchClicked() {
@@ -564,25 +580,21 @@ void TZ7set1::closeSearch() {
 }
 
 void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
-    // TX names are only shown: never dragged, never searched.
-    if (kindLetter == z7::letterOf(z7::DatabaseKind::Tx)) return;
-    selectedVariable_ = name;
-    selectedVariableKind_ = kindLetter;
-    search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
+    if (!selected_.press(fromQt(name), kindLetter)) return;
+    search_.entryPressed(project_, library_, selected_.name);
     if (search_.isVisible()) searchPanel_->refresh();
 }
 
 void TZ7set1::openIoInstance(const QString& name) {
-    // The Module Workspace opens the instance here once it is part of the window.
-    (void)name;
+    if (!workspace_->openInstance(fromQt(name))) return;
     cardPanel_->hide();
+    showWorkspace();
 }
 
 void TZ7set1::openIoModule(const QString& moduleName) {
-    // The Module Workspace opens a new instance here, prefilled by z7::prefillIoPoint from
-    // cardCage_->pointContext(), once it is part of the window.
-    (void)moduleName;
+    if (!workspace_->openNewInstance(fromQt(moduleName), cardCage_->pointContext())) return;
     cardPanel_->hide();
+    showWorkspace();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {

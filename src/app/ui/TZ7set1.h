@@ -10,6 +10,7 @@
 #include "doc/VariableSearch.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
+#include "library/SelectedVariable.h"
 
 #include <QMainWindow>
 
@@ -28,14 +29,21 @@ class QRadioButton;
 class QToolButton;
 class Background;
 class CardCagePanel;
+class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LibraryTabs;
+class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class VariableSearchPanel;
+
+namespace z7 {
+class BasicProjectModules;
+class ModuleWorkspace;
+}
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -80,6 +88,10 @@ public:
     Background* background() const { return background_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     z7::CardCageEditor& cardCage() { return *cardCage_; }
+    z7::ModuleWorkspace& workspace() { return *workspace_; }
+    ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
+    z7::BasicProjectModules& basicModules() { return *basicModules_; }
+    BasicModulesTab* basicModulesTab() const { return basicTab_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -90,8 +102,8 @@ public:
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
 
     // The name last pressed in a database list, with its kind letter; what drop targets take.
-    const QString& selectedVariable() const { return selectedVariable_; }
-    char selectedVariableKind() const { return selectedVariableKind_; }
+    QString selectedVariable() const { return QString::fromLocal8Bit(selected_.name.c_str()); }
+    char selectedVariableKind() const { return selected_.kindLetter; }
 
     // Run when the window closes after the preferences are written (the link closes its port here).
     std::vector<std::function<void()>> closeHooks;
@@ -128,6 +140,8 @@ public slots:
     // library module, prefilled with the clicked point.
     void openIoInstance(const QString& name);
     void openIoModule(const QString& moduleName);
+    // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
+    void workspaceClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +153,7 @@ private:
     void buildClientArea();
     void buildPanels();
     void loadLibrary();
+    void showWorkspace();
     void projectChanged();
     void projectReset();
     void refreshRecentNames();
@@ -157,6 +172,8 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    std::unique_ptr<z7::ModuleWorkspace> workspace_;
+    std::unique_ptr<z7::BasicProjectModules> basicModules_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -169,6 +186,8 @@ private:
     CompilerStatusPanel* compilerStatus_ = nullptr;
     std::unique_ptr<z7::CardCageEditor> cardCage_;
     CardCagePanel* cardPanel_ = nullptr;
+    ModuleWorkspacePanel* workspacePanel_ = nullptr;
+    BasicModulesTab* basicTab_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
@@ -178,6 +197,5 @@ private:
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;
-    QString selectedVariable_;
-    char selectedVariableKind_ = 0;
+    z7::SelectedVariable selected_;
 };

@@ -393,7 +393,11 @@ void CardCagePanel::cardDropped(int slot, z7::CardCageEditor::DropTarget target)
     refresh();
 }
 
-void CardCagePanel::terminalPressed(int slot, int row) { act(editor_.pressTerminal(slot, row)); }
+void CardCagePanel::terminalPressed(int slot, int row) {
+    const z7::TerminalAction action = editor_.pressTerminal(slot, row);
+    emit pointContextChanged();
+    act(action);
+}
 
 void CardCagePanel::act(const z7::TerminalAction& action) {
     refresh();
@@ -407,6 +411,7 @@ void CardCagePanel::act(const z7::TerminalAction& action) {
 
 void CardCagePanel::closeClicked() {
     editor_.close();
+    emit pointContextChanged();
     refresh();
     hide();
     lower();

@@ -135,6 +135,8 @@ signals:
     void openInstance(const QString& name);
     // A free point: a new instance of this library module (prefilled from the point context).
     void openNewInstance(const QString& moduleName);
+    // A terminal click or Close set or cleared the editor's point context.
+    void pointContextChanged();
 
 private:
     void cardDropped(int slot, z7::CardCageEditor::DropTarget target);

@@ -45,6 +45,10 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     // even where the window cannot take the focus.
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(this, &QTabWidget::tabBarClicked, this, &LibraryTabs::open);
+    // Every click on "BASIC" re-reads its file list, also when the tab is already shown.
+    connect(this, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && widget(index) == basicPage_ && currentIndex() == index) emit basicEntered();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
