@@ -3,6 +3,9 @@
 #include "app/ui/DatabaseDrop.h"
 #include "app/ui/TZ7set1.h"
 #include "cards/ui/CardCagePanel.h"
+#include "compiler/ui/CompilerStatusPanel.h"
+#include "library/ModuleWorkspace.h"
+#include "library/ui/ModuleWorkspacePanel.h"
 
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
@@ -11,11 +14,13 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,12 @@ void pressAt(QWidget* target, QPoint spot) {
 void pressRow(QListWidget* list, int row) {
     ASSERT_LT(row, list->count());
     pressAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+// A click on a chooser item's round button.
+void pickChoice(QRadioButton* item) {
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
 }
 
 struct DropOutcome {
@@ -90,6 +101,19 @@ protected:
         pressAt(panel->palette()->viewport(), panel->palette()->visualItemRect(found.front()).center());
         SlotFrame* frame = panel->slotFrame(slot);
         return dropOn(target ? target : frame, frame, std::unique_ptr<QMimeData>(z7ui::makeCardMime(description)));
+    }
+    // The values of input rows 1 to 3 as the workspace grid shows them.
+    std::vector<std::string> pointRows() {
+        std::vector<std::string> rows;
+        const WorkspaceGrid* grid = window->workspacePanel()->inputsGrid();
+        for (int r = 0; r < 3 && r < grid->rowCount(); ++r) rows.push_back(grid->item(r, 1) ? grid->item(r, 1)->text().toStdString() : "");
+        return rows;
+    }
+    bool inFront(const QWidget* shown) {
+        const QObjectList& order = shown->parentWidget()->children();
+        for (const QGroupBox* other : window->panels())
+            if (other != shown && other->isVisible() && order.indexOf(other) > order.indexOf(shown)) return false;
+        return shown->isVisible();
     }
     int code(int cage, int slot) { return window->project().cardCage.cages[static_cast<std::size_t>(cage)][static_cast<std::size_t>(slot)]; }
 
@@ -294,6 +318,104 @@ TEST_F(CardCageWindow, TerminalClicksShowOneChooserAndCloseForgetsThePoint) {
     EXPECT_FALSE(window->cardCage().pointContext());
     window->setCardsClicked();
     for (IoChooser c : {IoChooser::AIGroup, IoChooser::DIGroup, IoChooser::DOGroup}) EXPECT_FALSE(panel->chooser(c)->isVisible());
+}
+
+TEST_F(CardCageWindow, AFreePointBecomesAnIoModuleThatCompiles) {
+    TZ7set1& w = *window;
+    ModuleWorkspacePanel* workspace = w.workspacePanel();
+    ASSERT_TRUE(dragCard("Analog inputs, 8 ch", 2).dropped);
+    QListWidget* terminals = panel->slotFrame(2)->terminalList();
+    pressRow(terminals, 5);  // "[Chan 3]"
+    ASSERT_TRUE(panel->chooser(IoChooser::AIGroup)->isVisible());
+
+    pickChoice(panel->chooserItem(IoChooser::AIGroup, 0));  // "AI 4-20 ma"
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->chooser(IoChooser::AIGroup)->isVisibleTo(panel));
+    EXPECT_TRUE(inFront(workspace));
+    EXPECT_EQ(workspace->title().toStdString(), "Module Type: Analog input 4-20");
+    EXPECT_EQ(pointRows(), (std::vector<std::string> {"3", "2", "1"}));
+
+    QTest::keyClicks(workspace->nameField(), "WELL");
+    // The scaling constants, as the user types them; the point rows stay as prefilled.
+    WorkspaceGrid* inputs = workspace->inputsGrid();
+    const std::vector<std::pair<int, const char*>> constants = {{3, "0"}, {4, "100"}, {5, "2"}};
+    for (const auto& [row, value] : constants) {
+        QTest::mouseClick(inputs->viewport(), Qt::LeftButton, {}, inputs->visualItemRect(inputs->item(row, 1)).center());
+        QTest::keyClicks(workspace->valueEditor(), value);
+    }
+    EXPECT_EQ(pointRows(), (std::vector<std::string> {"3", "2", "1"}));
+    QTest::mouseClick(workspace->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(workspace->isVisible());
+    EXPECT_TRUE(inFront(panel)) << "Save goes back to the cage while a point is set";
+    EXPECT_EQ(terminals->item(5)->text().toStdString(), "WELL");
+    const z7::Jobrecord& placed = w.project().instance(w.project().instanceCount());
+    EXPECT_EQ(placed.name, "WELL");
+    EXPECT_EQ(placed.bindings[1] + placed.bindings[2] + placed.bindings[3], "321");
+
+    w.compileClicked();
+    const QListWidget* messages = w.compilerStatus()->messageList();
+    std::vector<std::string> shown;
+    for (int i = 0; i < messages->count(); ++i) shown.push_back(messages->item(i)->text().toStdString());
+    EXPECT_EQ(shown, std::vector<std::string> {"No errors"});
+
+    // The used row opens its instance; Cancel goes back to the cage with the choosers put away.
+    w.setCardsClicked();
+    pressRow(terminals, 5);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(workspace->isVisible());
+    EXPECT_EQ(w.workspace().workspaceMode(), z7::WorkspaceMode::Edit);
+    EXPECT_EQ(workspace->nameField()->text().toStdString(), "WELL");
+    QTest::mouseClick(workspace->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(inFront(panel));
+    EXPECT_EQ(w.project().instanceCount(), 2);
+}
+
+TEST_F(CardCageWindow, AnAnalogOutputPointOpensItsModuleAtOnce) {
+    TZ7set1& w = *window;
+    ASSERT_TRUE(dragCard("Z3 AI4/AO1", 7).dropped);
+    pressRow(panel->slotFrame(7)->terminalList(), 3);  // "[AO 1]"
+    for (IoChooser c : {IoChooser::AIGroup, IoChooser::DIGroup, IoChooser::DOGroup}) EXPECT_FALSE(panel->chooser(c)->isVisibleTo(panel));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(inFront(w.workspacePanel()));
+    EXPECT_EQ(w.workspacePanel()->title().toStdString(), "Module Type: Analog output");
+    EXPECT_EQ(pointRows(), (std::vector<std::string> {"1", "7", "1"}));
+
+    // A library click still takes the point, then forgets it: its Save does not go back to the cage.
+    QTest::mouseClick(w.workspacePanel()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    w.libraryModuleClicked(1, "Digital output");
+    EXPECT_EQ(pointRows(), (std::vector<std::string> {"1", "7", "1"}));
+    EXPECT_FALSE(w.cardCage().pointContext());
+    QTest::keyClicks(w.workspacePanel()->nameField(), "HORN");
+    QTest::mouseClick(w.workspacePanel()->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.workspacePanel()->isVisible());
+    EXPECT_FALSE(w.workspace().lastClosed().showCardCage);
+}
+
+TEST(CardCageWindowLibrary, AMissingIoModuleIsReportedAndTheCageStays) {
+    z7::test::testApplication();
+    z7::test::TempDir dir;
+    z7::test::ScriptedDialogs dialogs;
+    std::filesystem::create_directories(dir.file("Z7System"));
+    dir.write("Z7System/Z7MODDEF.TXT",
+              "1|1|Analog input 4-20|Reads|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|FOSS.Value.Val|\\\r\n");
+    TZ7set1 w(dialogs, dir.dir());
+    w.show();
+    CardCagePanel* panel = w.cardCagePanel();
+    w.project().cardCage.cages[1][4] = 17;
+    panel->redraw();
+
+    pressRow(panel->slotFrame(4)->terminalList(), 3);  // "[AO 1]"
+    EXPECT_EQ(dialogs.shown, std::vector<std::string> {"error: The module library has no module named Analog output"});
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(w.workspacePanel()->isVisible());
+
+    pressRow(panel->slotFrame(4)->terminalList(), 6);  // "[AI 2]"
+    pickChoice(panel->chooserItem(IoChooser::AIGroup, 1));  // "AI 0-5V"
+    EXPECT_EQ(dialogs.shown.back(), "error: The module library has no module named Analog input 0-5v");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(w.workspacePanel()->isVisible());
+    EXPECT_EQ(w.project().instanceCount(), 1);
 }
 
 }  // namespace
