@@ -313,6 +313,13 @@ TEST_F(CardCageWindow, TerminalClicksShowOneChooserAndCloseForgetsThePoint) {
     pressRow(combo, 8);  // the empty last row leads nowhere
     EXPECT_TRUE(panel->chooser(IoChooser::AIGroup)->isVisible());
 
+    // By keyboard: Enter on a row is a click on it.
+    combo->setCurrentRow(7);  // "[Rly 1]"
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(panel->chooser(IoChooser::DOGroup)->isVisible());
+    EXPECT_FALSE(panel->chooser(IoChooser::AIGroup)->isVisible());
+    EXPECT_EQ(window->cardCage().pointContext()->channel, 1);
+
     panel->closeButton()->click();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(window->cardCage().pointContext());
