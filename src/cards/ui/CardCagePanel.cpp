@@ -148,7 +148,8 @@ void LampShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(QColor(200, 0, 0));
+    // A disabled slot (ZEX3 slots 5 and 8) shows its lamps dark.
+    painter.setBrush(isEnabled() ? QColor(200, 0, 0) : QColor(160, 160, 160));
     painter.drawEllipse(QRectF(0.5, 0.5, LampSize - 1, LampSize - 1));
 }
 
