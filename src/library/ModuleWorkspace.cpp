@@ -293,6 +293,11 @@ bool ModuleWorkspace::cancelWorkspace() {
     return true;
 }
 
+void ModuleWorkspace::close() {
+    open_ = false;
+    editedRow_ = 0;
+}
+
 void ModuleWorkspace::deleteInstance(const std::string& selectedLine, bool fromTree) {
     if (!dialogs_.confirm("Confirm OK to delete?")) return;
     if (selectedLine.empty()) {

@@ -78,6 +78,8 @@ public:
     enum class SaveResult { Saved, NameRefused, Refused };
     SaveResult saveWorkspace();
     bool cancelWorkspace();  // false when the user keeps the changed entries
+    // New and Open replace the project under the workspace: what it holds belongs to no project now.
+    void close();
     const WorkspaceClosed& lastClosed() const { return closed_; }
 
     // "Delete" of the project list (fromTree false) and "Delete from Project" of the tree.

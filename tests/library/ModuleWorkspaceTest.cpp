@@ -227,6 +227,19 @@ TEST_F(Workspace, CloneNeedsANewNameAndIsAppendedWithTheSameValuesAndNoBlock) {
     EXPECT_EQ(project.instance(2).ramEnd, 0x207u);
 }
 
+TEST_F(Workspace, AClosedWorkspaceSavesNothing) {
+    addPump("PUMP");
+    ASSERT_TRUE(workspace.openInstance("PUMP"));
+    workspace.editName("OTHER");
+    // Another project is opened under the workspace; its instance 2 must stay as it is.
+    workspace.close();
+    project.resetToNew();
+    addPump("KEEP");
+    EXPECT_EQ(workspace.saveWorkspace(), ModuleWorkspace::SaveResult::Refused);
+    EXPECT_EQ(project.instance(2).name, "KEEP");
+    EXPECT_EQ(rebuilds, 0);
+}
+
 TEST_F(Workspace, OpeningNeedsASelectionAndAKnownModule) {
     EXPECT_FALSE(workspace.openInstance(""));
     EXPECT_EQ(lastShown(), "error: You must first select an entry");

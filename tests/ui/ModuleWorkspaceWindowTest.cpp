@@ -277,6 +277,14 @@ TEST_F(WorkspaceWindow, DetailsRenamesCloneCopiesAndNotesToggle) {
     EXPECT_EQ(w().project().instance(3).notes, "north\r\nwell");
     EXPECT_EQ(itemsOf(w().projectModules()->list(2)), (std::vector<std::string> {"WELL...Scaler", "WELL2...Scaler"}));
 
+    // A new project closes the workspace, whose instance is gone with the old project.
+    projectCommand(2, "WELL...Scaler", "Details");
+    ASSERT_TRUE(panel()->isVisible());
+    dialogs.confirmAnswers = {true};
+    w().newClicked();
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(w().workspace().isOpen());
+
     // Details and Clone without a selection say so and open nothing.
     w().projectModules()->list(2)->clearSelection();
     clickButton(w().projectModules(), "Details");
@@ -313,6 +321,7 @@ TEST_F(WorkspaceWindow, EngineerModeDoesNotPlaceInstances) {
     clickLibrary(2, "Scaler");
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_FALSE(w().workspace().isOpen());
+    EXPECT_TRUE(w().panel("Define Module for Library")->isVisible());
     w().modeButton(z7::Mode::Debug)->click();
     clickLibrary(2, "Scaler");
     EXPECT_TRUE(panel()->isVisible());

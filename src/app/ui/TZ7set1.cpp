@@ -9,8 +9,12 @@
 #include "compiler/ReassignRam.h"
 #include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "library/DefinitionPanel.h"
+#include "library/ModuleTree.h"
 #include "library/ModuleWorkspace.h"
 #include "library/ui/BasicModulesTab.h"
+#include "library/ui/DefinitionPanelWidget.h"
+#include "library/ui/ModuleTreePanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ModuleWorkspacePanel.h"
@@ -84,6 +88,9 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     workspace_->onListsChanged = [this] { rebuildProjectLists(); };
     basicModules_ = std::make_unique<z7::BasicProjectModules>(project_, *workspace_, dialogs_);
     basicModules_->onListsChanged = [this] { rebuildProjectLists(); };
+    definition_ = std::make_unique<z7::DefinitionPanel>(library_);
+    tree_ = std::make_unique<z7::ModuleTree>(project_, library_, *workspace_, dialogs_);
+    workspace_->treeOpen = [this] { return tree_->treeOpen(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -298,6 +305,13 @@ void TZ7set1::buildPanels() {
             workspacePanel_ = new ModuleWorkspacePanel(*workspace_, background_);
             connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
             box = workspacePanel_;
+        } else if (caption == z7::DefinitionPanel::Caption) {
+            definitionPanel_ = new DefinitionPanelWidget(*definition_, background_);
+            box = definitionPanel_;
+        } else if (caption == z7::ModuleTree::Caption) {
+            treePanel_ = new ModuleTreePanel(*tree_, background_);
+            connect(treePanel_, &ModuleTreePanel::workspaceOpened, this, &TZ7set1::showWorkspace);
+            box = treePanel_;
         } else if (caption == "Preferences") {
             preferencesPanel_ = new PreferencesPanel(preferences_, background_);
             connect(preferencesPanel_, &PreferencesPanel::saveClicked, this, &TZ7set1::savePreferences);
@@ -405,6 +419,10 @@ void TZ7set1::setListErrorsEnabled(bool enabled) { toolbarAction("List Errors")-
 void TZ7set1::projectReset() {
     setMode(z7::Mode::Design);
     notesPanel_->clear();
+    workspace_->close();
+    workspacePanel_->hide();
+    tree_->closeTree();
+    treePanel_->hide();
     cardPanel_->redraw();
     cardPanel_->hide();
     setListErrorsEnabled(false);
@@ -534,7 +552,11 @@ void TZ7set1::preferencesClicked() { showInFront(preferencesPanel_); }
 void TZ7set1::notesClicked() { notesPanel_->showNotes(); }
 
 void TZ7set1::libraryModuleClicked(int, const QString& name) {
-    if (mode_.libraryClickDefines()) return;
+    if (mode_.libraryClickDefines()) {
+        collapseLibraryTabs();
+        definitionPanel_->showDefinition(name);
+        return;
+    }
     if (!workspace_->openNewInstance(fromQt(name))) return;
     // Only the card cage places a module for an I/O point.
     workspace_->setPointContext(std::nullopt);
@@ -551,7 +573,11 @@ void TZ7set1::workspaceClosed() {
     const z7::WorkspaceClosed& closed = workspace_->lastClosed();
     if (closed.hideIoChoosers) cardPanel_->hideChoosers();
     if (closed.showCardCage) setCardsClicked();
-    if (closed.showTree) showInFront(panel("Module Tree view"));
+    if (closed.showTree) {
+        // The tree shows the names as they are after the save.
+        tree_->refresh();
+        treePanel_->showBuilt();
+    }
 }
 
 void TZ7set1::ladderTabEntered() { showInFront(panel("Ladder Editor")); }
@@ -560,7 +586,10 @@ void TZ7set1::detailsClicked() {
     if (workspace_->openInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
-void TZ7set1::treeClicked() { showInFront(panel("Module Tree view")); }
+void TZ7set1::treeClicked() {
+    tree_->showTree(projectModules_->selectedLine());
+    treePanel_->showBuilt();
+}
 
 void TZ7set1::deleteClicked() { workspace_->deleteInstance(projectModules_->selectedLine(), false); }
 

@@ -33,7 +33,9 @@ class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
+class DefinitionPanelWidget;
 class LibraryTabs;
+class ModuleTreePanel;
 class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
@@ -42,6 +44,8 @@ class VariableSearchPanel;
 
 namespace z7 {
 class BasicProjectModules;
+class DefinitionPanel;
+class ModuleTree;
 class ModuleWorkspace;
 }
 
@@ -92,6 +96,10 @@ public:
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
     z7::BasicProjectModules& basicModules() { return *basicModules_; }
     BasicModulesTab* basicModulesTab() const { return basicTab_; }
+    z7::DefinitionPanel& definition() { return *definition_; }
+    DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
+    z7::ModuleTree& moduleTree() { return *tree_; }
+    ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -174,6 +182,8 @@ private:
     z7::VariableSearch search_;
     std::unique_ptr<z7::ModuleWorkspace> workspace_;
     std::unique_ptr<z7::BasicProjectModules> basicModules_;
+    std::unique_ptr<z7::DefinitionPanel> definition_;
+    std::unique_ptr<z7::ModuleTree> tree_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -188,6 +198,8 @@ private:
     CardCagePanel* cardPanel_ = nullptr;
     ModuleWorkspacePanel* workspacePanel_ = nullptr;
     BasicModulesTab* basicTab_ = nullptr;
+    DefinitionPanelWidget* definitionPanel_ = nullptr;
+    ModuleTreePanel* treePanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;

@@ -35,7 +35,7 @@ WorkspaceGrid::WorkspaceGrid(const QString& valueHeader, bool dropTarget, QWidge
     horizontalHeader()->setFixedHeight(z7::ModuleWorkspace::GridExtraHeight);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
-    setColumnWidth(0, 110);
+    setColumnWidth(0, 125);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(z7::ModuleWorkspace::GridRowHeight);
     verticalHeader()->setDefaultSectionSize(z7::ModuleWorkspace::GridRowHeight);
@@ -43,6 +43,8 @@ WorkspaceGrid::WorkspaceGrid(const QString& valueHeader, bool dropTarget, QWidge
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    // The height rule counts the header and the rows alone.
+    setFrameShape(QFrame::NoFrame);
     setAcceptDrops(dropTarget);
     viewport()->setAcceptDrops(dropTarget);
     setDragDropMode(dropTarget ? QAbstractItemView::DropOnly : QAbstractItemView::NoDragDrop);
@@ -101,13 +103,13 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     connect(name_, &QLineEdit::textEdited, this, &ModuleWorkspacePanel::nameEdited);
 
     save_ = new QPushButton("Save", this);
-    save_->setGeometry(290, 38, 70, 26);
+    save_->setGeometry(290, 38, 60, 26);
     connect(save_, &QPushButton::clicked, this, &ModuleWorkspacePanel::saveClicked);
     cancel_ = new QPushButton("Cancel", this);
-    cancel_->setGeometry(366, 38, 70, 26);
+    cancel_->setGeometry(354, 38, 60, 26);
     connect(cancel_, &QPushButton::clicked, this, &ModuleWorkspacePanel::cancelClicked);
     toggle_ = new QPushButton("Toggle Descr/Notes", this);
-    toggle_->setGeometry(442, 38, 95, 26);
+    toggle_->setGeometry(418, 38, 119, 26);
     connect(toggle_, &QPushButton::clicked, this, &ModuleWorkspacePanel::toggleClicked);
 
     inputsLabel_ = new QLabel("Inputs and constants:", this);
