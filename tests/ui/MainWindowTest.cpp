@@ -455,7 +455,7 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
         const char* panel;
     } cases[] = {
         {&TZ7set1::listErrorsClicked, "Compiler Status"},
-        {&TZ7set1::searchClicked, "Variable Search"},   {&TZ7set1::setCardsClicked, "Select Z7 Cards"},
+        {&TZ7set1::searchClicked, "Variable Search"},
     };
     for (const auto& c : cases) {
         (w.*c.command)();

@@ -12,6 +12,7 @@
 #include "app/ui/QtTickTimer.h"
 #include "app/Files.h"
 #include "basic/ui/TBasEditForm.h"
+#include "cards/ui/CardCagePanel.h"
 #include "compiler/ReassignRam.h"
 #include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
@@ -162,11 +163,13 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     // 7. Telemetry grid headers.
     databaseTabs_->writeTelemetryHeaders();
 
-    // 8. and 9. The loader, watch and card cage editors take their defaults here as they join. The
-    // telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering", multiplier "1".
+    // 8. The telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering",
+    // multiplier "1"; the loader and the watch start idle with the link session.
 
-    // 10. The card cage in front.
-    showInFront(panel("Select Z7 Cards"));
+    // 9. and 10. The card palette was filled with the panel; cage 1 of the new project in front.
+    cardCage_->setCage(1);
+    cardPanel_->redraw();
+    showInFront(cardPanel_);
 
     // 11. Marks and fields as after a fresh start.
     collapseLibraryTabs();
@@ -414,6 +417,15 @@ void TZ7set1::buildPanels() {
             connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
             connect(documentPanel_, &DocumentationPanel::busyChanged, this, [this](bool busy) { setCommandsEnabled(!busy); });
             box = documentPanel_;
+        } else if (caption == "Select Z7 Cards") {
+            cardCage_ = std::make_unique<z7::CardCageEditor>(project_, library_, dialogs_);
+            cardPanel_ = new CardCagePanel(*cardCage_, background_);
+            connect(cardPanel_, &CardCagePanel::openInstance, this, &TZ7set1::openIoInstance);
+            connect(cardPanel_, &CardCagePanel::openNewInstance, this, &TZ7set1::openIoModule);
+            // The workspace prefills from the point and returns to the cage while one is set.
+            connect(cardPanel_, &CardCagePanel::pointContextChanged, this,
+                    [this] { workspace_->setPointContext(cardCage_->pointContext()); });
+            box = cardPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -500,7 +512,8 @@ void TZ7set1::projectReset() {
     workspacePanel_->hide();
     tree_->closeTree();
     treePanel_->hide();
-    panel("Select Z7 Cards")->hide();
+    cardPanel_->redraw();
+    cardPanel_->hide();
     setListErrorsEnabled(false);
     // The watch table and the last compile's messages and tables belong to the old project.
     link_->watch().reset();
@@ -513,6 +526,7 @@ void TZ7set1::projectReset() {
 }
 
 void TZ7set1::projectChanged() {
+    cardPanel_->redraw();
     rebuildProjectLists();
     ladderEditor_->refresh();
     refreshTelemetryViews();
@@ -552,7 +566,10 @@ void TZ7set1::saveClicked() { commands_->saveProject(); }
 
 void TZ7set1::saveAsClicked() { commands_->saveProjectAs(); }
 
-void TZ7set1::setCardsClicked() { showInFront(panel("Select Z7 Cards")); }
+void TZ7set1::setCardsClicked() {
+    showInFront(cardPanel_);
+    cardPanel_->redraw();
+}
 
 void TZ7set1::compileClicked() {
     if (compilerStatus_->running()) return;
@@ -746,6 +763,7 @@ void TZ7set1::libraryModuleClicked(int, const QString& name) {
     if (!workspace_->openNewInstance(fromQt(name))) return;
     // Only the card cage places a module for an I/O point.
     workspace_->setPointContext(std::nullopt);
+    cardCage_->clearPointContext();
     showWorkspace();
 }
 
@@ -756,6 +774,7 @@ void TZ7set1::showWorkspace() {
 
 void TZ7set1::workspaceClosed() {
     const z7::WorkspaceClosed& closed = workspace_->lastClosed();
+    if (closed.hideIoChoosers) cardPanel_->hideChoosers();
     if (closed.showCardCage) setCardsClicked();
     if (closed.showTree) {
         // The tree shows the names as they are after the save.
@@ -825,6 +844,18 @@ TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
     basicEditor_->raise();
     basicEditor_->activateWindow();
     return basicEditor_;
+}
+
+void TZ7set1::openIoInstance(const QString& name) {
+    if (!workspace_->openInstance(fromQt(name))) return;
+    cardPanel_->hide();
+    showWorkspace();
+}
+
+void TZ7set1::openIoModule(const QString& moduleName) {
+    if (!workspace_->openNewInstance(fromQt(moduleName), cardCage_->pointContext())) return;
+    cardPanel_->hide();
+    showWorkspace();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {

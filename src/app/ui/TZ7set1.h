@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
+#include "cards/CardCageEditor.h"
 #include "doc/VariableSearch.h"
 #include "editors/ListsRefresh.h"
 #include "editors/TelemetryWorkbox.h"
@@ -31,6 +32,7 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class Background;
+class CardCagePanel;
 class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
@@ -126,6 +128,8 @@ public:
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
+    CardCagePanel* cardCagePanel() const { return cardPanel_; }
+    z7::CardCageEditor& cardCage() { return *cardCage_; }
     z7::ModuleWorkspace& workspace() { return *workspace_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
     z7::BasicProjectModules& basicModules() { return *basicModules_; }
@@ -192,6 +196,10 @@ public slots:
     TBasEditForm* openBasicEditor(const QString& path);
     // After the workspace core opened: the library tabs collapse and the panel comes to the front.
     void showWorkspace();
+    // A terminal row of the card cage: its I/O module opened for editing, or a new one of a
+    // library module, prefilled with the clicked point.
+    void openIoInstance(const QString& name);
+    void openIoModule(const QString& moduleName);
     // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
     void workspaceClosed();
 
@@ -261,6 +269,8 @@ private:
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     QPointer<TBasEditForm> basicEditor_;
+    std::unique_ptr<z7::CardCageEditor> cardCage_;
+    CardCagePanel* cardPanel_ = nullptr;
     ModuleWorkspacePanel* workspacePanel_ = nullptr;
     BasicModulesTab* basicTab_ = nullptr;
     DefinitionPanelWidget* definitionPanel_ = nullptr;
