@@ -3,7 +3,7 @@
 #include "app/ProjectFile.h"
 #include "app/Text.h"
 #include "basic/BasicCompileCommand.h"
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 
 #include "support/TempDir.h"
 

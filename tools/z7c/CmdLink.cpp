@@ -6,7 +6,7 @@
 
 #include "app/ProjectFile.h"
 #include "app/Text.h"
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 #include "link/ControllerLink.h"
 #include "link/Loader.h"
 #include "link/SeComm32.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The contents of "Compiler Status": the step text and gauge of a running compile, its Cancel
 // button, and the message list of the last compile.
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 
 #include "app/Clock.h"
 #include "app/Files.h"
@@ -9,7 +9,7 @@
 #include "compiler/ModuleEmission.h"
 #include "compiler/ModuleOrderList.h"
 #include "compiler/RamAssignment.h"
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 namespace z7 {
 
