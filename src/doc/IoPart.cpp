@@ -33,8 +33,8 @@ const std::string& cardLabel(int code) { return cardTypeInfo(drawnCode(code)).la
 
 bool holdsCard(int code) { return drawnCode(code) != VacantCardCode; }
 
-const std::string& binding(const Jobrecord& instance, int item) { return instance.bindings[static_cast<std::size_t>(item)]; }
-const std::string& prompt(const Modul& definition, int item) { return definition.entries[static_cast<std::size_t>(item)].prompt; }
+const std::string& binding(const Jobrecord& instance, int item) { return instance.binding(item); }
+const std::string& prompt(const Modul& definition, int item) { return definition.entry(item).prompt; }
 
 // Pads text to width when it is shorter than width - 1, so that the columns of the system lines align.
 void padColumn(std::string& text, std::size_t width) {
@@ -84,7 +84,7 @@ void appendCardListing(DocumentContext& doc) {
     const CardCage& cage = doc.project.cardCage;
     for (int c = 1; c <= CardCage::CageCount; ++c) {
         for (int s = 1; s < CardCage::SlotValues; ++s) {
-            const int code = cage.cages[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)];
+            const int code = cage.code(c, s);
             if (!holdsCard(code)) continue;
             doc.output.push_back("Cage " + std::to_string(c) + ", card " + std::to_string(s) + " = " + cardLabel(code) + ":");
             const int channels = channelCountOf(code);

@@ -4,6 +4,7 @@
 #include "app/Text.h"
 #include "build/CompileDriver.h"
 #include "library/ModuleLibrary.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ inline Project emptyProject() {
     return p;
 }
 
-inline void fixSourceDate() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+// The image timestamp of every compiled test project, while the guard lives.
+inline ScopedEnv fixedSourceDate() { return ScopedEnv("SOURCE_DATE_EPOCH", "1700000000"); }
 
 struct Compiled {
     std::unique_ptr<CompileContext> context;
@@ -80,7 +82,7 @@ struct Compiled {
 
 inline Compiled compile(Project& project, const std::string& systemDirectory, const std::string& basicDirectory = {},
                         bool alphabetize = false, CompileHooks hooks = {}) {
-    fixSourceDate();
+    const ScopedEnv date = fixedSourceDate();
     CompileSettings settings;
     settings.systemDirectory = systemDirectory;
     settings.basicDirectory = basicDirectory;
