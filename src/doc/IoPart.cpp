@@ -3,6 +3,7 @@
 #include "cards/CardTypes.h"
 #include "cards/IoPoints.h"
 #include "doc/DocumentParts.h"
+#include "library/ModuleNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,6 @@
 namespace z7 {
 
 namespace {
-
-constexpr int LocalSystemDefinition = 8;
-constexpr int GlobalSystemDefinition = 53;
 
 // Definitions whose instances serve one channel of a card: channel, slot and cage are their first
 // three bindings. Besides the I/O modules this includes 23; 154 and 155 serve a channel as well.
@@ -44,9 +42,9 @@ void padColumn(std::string& text, std::size_t width) {
 void appendSystemLines(DocumentContext& doc) {
     for (int number : doc.moduleOrder) {
         const Jobrecord& instance = doc.project.instance(number);
-        if (instance.definitionNumber != LocalSystemDefinition && instance.definitionNumber != GlobalSystemDefinition) continue;
+        if (instance.definitionNumber != LocalSystemModule && instance.definitionNumber != GlobalSystemModule) continue;
         const Modul& definition = doc.library.definition(instance.definitionNumber);
-        std::string line = (instance.definitionNumber == LocalSystemDefinition ? "Local:  " : "Global: ") + binding(instance, 1);
+        std::string line = (instance.definitionNumber == LocalSystemModule ? "Local:  " : "Global: ") + binding(instance, 1);
         padColumn(line, 36);
         line += "  " + prompt(definition, 2) + "=" + binding(instance, 2);
         padColumn(line, 61);
