@@ -20,21 +20,32 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool readFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         error = systemError("Cannot open", path);
         return false;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) st = {};
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = "Cannot open " + path + ": it is a folder";
+        error = "Cannot open " + path + (S_ISDIR(st.st_mode) ? ": it is a folder" : ": it is not a regular file");
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > MaxReadFileSize) {
+        ::close(fd);
+        error = "Cannot read " + path + ": it is larger than " + std::to_string(MaxReadFileSize >> 20) + " MB";
         return false;
     }
     bytes.clear();
-    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -45,6 +56,13 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string& err
             return false;
         }
         if (n == 0) break;
+        // A file that grows while it is read is still held to the limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > MaxReadFileSize) {
+            ::close(fd);
+            bytes.clear();
+            error = "Cannot read " + path + ": it is larger than " + std::to_string(MaxReadFileSize >> 20) + " MB";
+            return false;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -71,9 +89,26 @@ static bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The file a path finally names: a symbolic link is followed (relative targets from the link's
+// folder), so that replacing the file keeps the link and changes what it points to.
+static std::string linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        char buffer[4096];
+        const ssize_t n = ::readlink(current.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return current;
+        const std::string target(buffer, static_cast<std::size_t>(n));
+        current = target[0] == '/' ? target : directoryOf(current) + target;
+    }
+    return current;  // a loop of links: the rename below fails with a message
+}
+
 // Writes a temporary file beside path with fill, flushes it and renames it over path.
 template <typename Fill>
-static bool replaceFile(const std::string& path, std::string& error, Fill fill) {
+static bool replaceFile(const std::string& named, std::string& error, Fill fill) {
+    const std::string path = linkTarget(named);
     std::string temp = directoryOf(path) + "." + fileNameOf(path) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {

@@ -2,16 +2,25 @@
 // File access for every subsystem. Files that the program replaces are written to a temporary file
 // in the same folder, flushed and renamed over the old one: a crash or a full disk never leaves half
 // a file. Failures come back as a message naming the file, never as an exception.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace z7 {
 
-bool fileExists(const std::string& path);
+// No file the program reads comes near this; anything larger is refused rather than read.
+constexpr std::uint64_t MaxReadFileSize = std::uint64_t {64} << 20;
+
+bool fileExists(const std::string& path);  // a regular file
+// Anything at all at path: a file, a folder, a device, a link (even one that leads nowhere).
+bool pathExists(const std::string& path);
+// Refuses, with a message naming the file, what is not a regular file (a folder, a FIFO, a device)
+// and a file larger than MaxReadFileSize; nothing is read from those.
 bool readFileBytes(const std::string& path, std::string& bytes, std::string& error);
 // Lines split at CR LF, lone CR or lone LF.
 bool readTextLines(const std::string& path, std::vector<std::string>& lines, std::string& error);
+// A symbolic link is kept: the file it points to is the one replaced.
 bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string& error);
 // Each line followed by lineEnd.
 bool writeLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string& error,

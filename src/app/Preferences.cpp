@@ -76,7 +76,8 @@ bool readPreferences(const std::string& programDirectory, Preferences& preferenc
     const Preferences defaults = Preferences::defaultsFor(programDirectory);
     preferences = defaults;
     std::vector<std::string> lines;
-    if (!fileExists(path)) {
+    // Only a first start creates the file; whatever else stands there is refused by the reader.
+    if (!pathExists(path)) {
         const std::vector<std::string> first = {defaults.systemDirectory, defaults.projectDirectory,
                                                 programDirectory + "Z7Spares", defaults.basicDirectory,
                                                 programDirectory + "Z7Spares", Preferences::DefaultSettings};

@@ -1,6 +1,9 @@
 #pragma once
 // The one controller project the window holds open: record tables numbered from 1, ordered text
 // lines owned by their editors, header values and the change marks.
+#include "app/ControllerMemory.h"
+#include "app/Numbered.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,34 +37,6 @@ bool databaseKindOfLetter(char letter, DatabaseKind& kind);
 char letterOf(DatabaseKind kind);
 const char* tabCaptionOf(DatabaseKind kind);  // "Floating Pt", "Integer", ...
 
-// One entry of a definition: code (4 letters: database, direction, size, spec grouping), prompt, suffix.
-struct ModuleEntry {
-    std::string code;
-    std::string prompt;
-    std::string suffix;
-
-    char letter(int position) const { return position >= 1 && position <= static_cast<int>(code.size()) ? code[position - 1] : ' '; }
-    char databaseLetter() const { return letter(1); }
-    char direction() const { return letter(2); }
-    bool isArray() const { return letter(3) == 'A'; }
-    char grouping() const { return letter(4); }
-};
-
-// One module definition of the library.
-struct Modul {
-    int category = 0;
-    int inputCount = 0;
-    int outputCount = 0;
-    int constantCount = 0;
-    std::string name;
-    std::string description;  // may hold CR LF line breaks
-    std::array<ModuleEntry, MaxEntries + 1> entries;  // 1 to 40
-    std::array<int, 10> cardSpec {};
-
-    int inputsAndConstants() const { return inputCount + constantCount; }
-    int entryTotal() const { return inputCount + constantCount + outputCount; }
-};
-
 // One module instance of the project.
 struct Jobrecord {
     int category = 0;
@@ -73,6 +48,9 @@ struct Jobrecord {
     int aux2 = 0;
     std::string notes;
     std::array<std::string, MaxEntries + 1> bindings;  // 1 to 40
+
+    std::string& binding(int n) { return numbered(bindings, n); }
+    const std::string& binding(int n) const { return numbered(bindings, n); }
 
     bool operator==(const Jobrecord&) const = default;
 };
@@ -86,6 +64,10 @@ struct CardCage {
     UnitType unitType = UnitType::ZEX7;
     LcdType lcdType = LcdType::Large;
     std::array<std::array<int, SlotValues>, CageCount + 1> cages {};  // cages 1 to 8
+
+    // The card code in slot 0 to 8 of cage 1 to 8.
+    int code(int cage, int slot) const { return numbered(numbered(cages, cage), slot); }
+    int& code(int cage, int slot) { return numbered(numbered(cages, cage), slot); }
 
     bool operator==(const CardCage&) const = default;
 };
@@ -178,8 +160,5 @@ inline constexpr const char* ProjectFullMessage =
 
 // The default instance of a new project.
 Jobrecord makeSystemInstance();
-
-constexpr std::uint32_t RamSize = 200704;
-constexpr std::uint32_t FlashSize = 262144;
 
 }  // namespace z7

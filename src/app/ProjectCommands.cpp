@@ -4,7 +4,6 @@
 #include "app/Files.h"
 #include "app/ProjectFile.h"
 #include "app/Text.h"
-#include "library/ModuleLibrary.h"
 
 namespace z7 {
 
@@ -21,7 +20,7 @@ bool acceptNotesText(const std::string& text, const std::string& fieldName, Dial
     return false;
 }
 
-ProjectCommands::ProjectCommands(Project& project, const ModuleLibrary& library, Preferences& preferences,
+ProjectCommands::ProjectCommands(Project& project, const DefinitionLayout& library, Preferences& preferences,
                                  Dialogs& dialogs)
     : project_(project), library_(library), preferences_(preferences), dialogs_(dialogs) {
     saveDateTime = [] { return formatDateTime(std::time(nullptr)); };

@@ -10,7 +10,7 @@
 
 namespace z7 {
 
-class ModuleLibrary;
+class DefinitionLayout;
 
 // Texts that the project file keeps between "|" must not contain one: false (after telling the user
 // which field) when text holds a "|".
@@ -21,7 +21,7 @@ bool acceptNotesText(const std::string& text, const std::string& fieldName, Dial
 
 class ProjectCommands {
 public:
-    ProjectCommands(Project& project, const ModuleLibrary& library, Preferences& preferences, Dialogs& dialogs);
+    ProjectCommands(Project& project, const DefinitionLayout& library, Preferences& preferences, Dialogs& dialogs);
 
     void newProject();
     void openProject();
@@ -52,7 +52,7 @@ private:
     void changed() const;
 
     Project& project_;
-    const ModuleLibrary& library_;
+    const DefinitionLayout& library_;
     Preferences& preferences_;
     Dialogs& dialogs_;
     std::vector<std::function<void()>> resetHooks_;

@@ -1,8 +1,8 @@
 #include "app/ProjectFile.h"
 
+#include "app/DefinitionLayout.h"
 #include "app/Files.h"
 #include "app/Text.h"
-#include "library/ModuleLibrary.h"
 
 #include <algorithm>
 
@@ -13,49 +13,44 @@ namespace {
 constexpr std::size_t MaxLineLength = 1 << 20;
 constexpr int UnlimitedBindings = 9000;  // definitions numbered from here store no bindings
 
-int storedBindingCount(const Jobrecord& instance, const ModuleLibrary& library) {
+int storedBindingCount(const Jobrecord& instance, const DefinitionLayout& library) {
     if (instance.definitionNumber >= UnlimitedBindings) return 0;
     if (!library.isDefined(instance.definitionNumber)) {
         // Without its definition (a library that failed to load, or an older one) the instance keeps
         // the bindings it was read with, so that saving does not throw them away.
         int last = 0;
         for (int b = 1; b <= MaxEntries; ++b)
-            if (!instance.bindings[static_cast<std::size_t>(b)].empty()) last = b;
+            if (!instance.binding(b).empty()) last = b;
         return last;
     }
-    return std::min(library.definition(instance.definitionNumber).entryTotal(), MaxEntries);
+    const int n = instance.definitionNumber;
+    return std::min(library.inputsAndConstants(n) + library.outputCount(n), MaxEntries);
 }
 
-std::string moduleLine(const Jobrecord& instance, const ModuleLibrary& library) {
+std::string moduleLine(const Jobrecord& instance, const DefinitionLayout& library) {
     std::string line;
     line.reserve(64 + instance.name.size() + instance.notes.size() + 24 * MaxEntries);
     line.append(std::to_string(instance.category)).append("|").append(std::to_string(instance.definitionNumber));
     line.append(",").append(std::to_string(instance.aux1)).append(",").append(std::to_string(instance.aux2));
     line.append(",").append(encodeNotes(instance.notes)).append("|").append(instance.name).append("|");
     const int bindings = storedBindingCount(instance, library);
-    for (int b = 1; b <= bindings; ++b) line.append(instance.bindings[static_cast<std::size_t>(b)]).append("|");
+    for (int b = 1; b <= bindings; ++b) appendFields(line, {instance.binding(b)});
     line.append("$").append(hexUpper(instance.ramStart)).append("|$").append(hexUpper(instance.ramEnd));
-    return line;
-}
-
-std::string fieldsLine(const auto& texts) {
-    std::string line;
-    for (const std::string& t : texts) line += t + "|";
     return line;
 }
 
 std::string ladderLine(const LadderRung& rung) {
     std::string line;
-    for (int k : rung.kinds) line += std::to_string(k) + "|";
-    for (const std::string& t : rung.texts) line += t + "|";
-    line += rung.onDelay + "|" + rung.offDelay + "|$" + hexUpper(rung.statusAddress) + "|";
+    for (int k : rung.kinds) appendFields(line, {std::to_string(k)});
+    appendFields(line, rung.texts);
+    appendFields(line, {rung.onDelay, rung.offDelay, "$" + hexUpper(rung.statusAddress)});
     return line;
 }
 
 // Reads the lines with one cursor; every failure names the file and the line.
 class Reader {
 public:
-    Reader(const std::vector<std::string>& lines, Project& project, const ModuleLibrary& library, std::string label)
+    Reader(const std::vector<std::string>& lines, Project& project, const DefinitionLayout& library, std::string label)
         : lines_(lines), project_(project), library_(library), label_(std::move(label)) {}
 
     ProjectFileResult run();
@@ -85,14 +80,39 @@ private:
     static bool isLongSectionEnd(const std::string& line) { return line.size() >= 2 && line[0] == '!'; }
     static bool endsJob(const std::string& line) { return line.size() >= 2 && line[1] == 'E'; }
 
+    // Reads one section: every line up to the "!" line that ends it (kept in ender_) goes to take,
+    // which may refuse it with a problem. False when the file ends first or a line is refused, with
+    // the result in failure_.
+    template <typename Take>
+    bool section(bool (*ends)(const std::string&), Take take) {
+        for (;;) {
+            if (atEnd()) {
+                failure_ = truncated();
+                return false;
+            }
+            const std::string& line = next();
+            if (ends(line)) {
+                ender_ = line;
+                return true;
+            }
+            std::string problem;
+            if (!take(line, problem)) {
+                failure_ = fail(problem);
+                return false;
+            }
+        }
+    }
+
     bool readModuleLine(const std::string& line, std::string& problem);
     bool readLadderLine(const std::string& line, LadderRung& rung, std::string& problem);
 
     const std::vector<std::string>& lines_;
     Project& project_;
-    const ModuleLibrary& library_;
+    const DefinitionLayout& library_;
     std::string label_;
     std::size_t cursor_ = 0;
+    std::string ender_;
+    ProjectFileResult failure_;
 };
 
 bool Reader::readModuleLine(const std::string& line, std::string& problem) {
@@ -118,8 +138,8 @@ bool Reader::readModuleLine(const std::string& line, std::string& problem) {
     if (pos <= numbers.size()) instance.notes = decodeNotes(numbers.substr(pos));
     if (fields.size() >= 3) instance.name = cut(fields[2], MaxNameLength);
 
-    const Modul& definition = library_.definition(instance.definitionNumber);
-    const int inputsAndConstants = instance.definitionNumber >= UnlimitedBindings ? 0 : definition.inputsAndConstants();
+    const int n = instance.definitionNumber;
+    const int inputsAndConstants = n >= UnlimitedBindings ? 0 : library_.inputsAndConstants(n);
     bool haveStart = false;
     for (std::size_t f = 3; f < fields.size(); ++f) {
         const int count = static_cast<int>(f) - 2;
@@ -128,13 +148,12 @@ bool Reader::readModuleLine(const std::string& line, std::string& problem) {
             (haveStart ? instance.ramEnd : instance.ramStart) = readHexField(field);
             haveStart = true;
         } else if (count <= MaxEntries) {
-            instance.bindings[static_cast<std::size_t>(count)] = cut(field, MaxBindingLength);
+            instance.binding(count) = cut(field, MaxBindingLength);
         }
     }
     if (instance.definitionNumber < UnlimitedBindings) {
-        for (int e = inputsAndConstants + 1; e <= inputsAndConstants + definition.outputCount && e <= MaxEntries; ++e)
-            instance.bindings[static_cast<std::size_t>(e)] =
-                cut(instance.name + "." + definition.entries[static_cast<std::size_t>(e)].suffix, MaxBindingLength);
+        for (int e = inputsAndConstants + 1; e <= inputsAndConstants + library_.outputCount(n) && e <= MaxEntries; ++e)
+            instance.binding(e) = cut(instance.name + "." + library_.suffix(n, e), MaxBindingLength);
     }
     if (!project_.appendInstance(instance)) {
         problem = "more than " + std::to_string(MaxInstances) + " module instances";
@@ -215,104 +234,89 @@ ProjectFileResult Reader::run() {
 
     // Module lines.
     project_.clearInstances();
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isSectionEnd(line)) break;
-        if (line.empty()) continue;
-        std::string problem;
-        if (!readModuleLine(line, problem)) return fail(problem);
-    }
+    if (!section(isSectionEnd, [&](const std::string& line, std::string& problem) {
+            return line.empty() || readModuleLine(line, problem);
+        }))
+        return failure_;
 
     // Display lines.
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isLongSectionEnd(line)) break;
-        project_.displays.push_back(line);
-    }
+    if (!section(isLongSectionEnd, [&](const std::string& line, std::string&) {
+            project_.displays.push_back(line);
+            return true;
+        }))
+        return failure_;
 
     // TX and RX rows.
     for (auto* rows : {&project_.txRows, &project_.rxRows}) {
-        for (;;) {
-            if (atEnd()) return truncated();
-            const std::string& line = next();
-            if (isSectionEnd(line)) break;
-            if (line.empty()) continue;
-            TelemetryRow row;
-            for (int f = 0; f < 10; ++f) row[static_cast<std::size_t>(f)] = fieldAt(line, f + 1);
-            rows->push_back(row);
-        }
+        if (!section(isSectionEnd, [&](const std::string& line, std::string&) {
+                if (line.empty()) return true;
+                TelemetryRow row;
+                for (int f = 0; f < 10; ++f) row[static_cast<std::size_t>(f)] = fieldAt(line, f + 1);
+                rows->push_back(row);
+                return true;
+            }))
+            return failure_;
     }
 
     // Ladder rows.
     int rungs = 0;
-    std::string ender;
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isSectionEnd(line)) {
-            ender = line;
-            break;
-        }
-        if (line.empty()) continue;
-        if (rungs >= MaxLadderRows) return fail("more than " + std::to_string(MaxLadderRows) + " ladder rows");
-        std::string problem;
-        if (!readLadderLine(line, project_.ladderRows[static_cast<std::size_t>(rungs)], problem)) return fail(problem);
-        ++rungs;
-    }
+    if (!section(isSectionEnd, [&](const std::string& line, std::string& problem) {
+            if (line.empty()) return true;
+            if (rungs >= MaxLadderRows) {
+                problem = "more than " + std::to_string(MaxLadderRows) + " ladder rows";
+                return false;
+            }
+            if (!readLadderLine(line, project_.ladderRows[static_cast<std::size_t>(rungs)], problem)) return false;
+            ++rungs;
+            return true;
+        }))
+        return failure_;
     project_.ladderGridRows = std::max(rungs, MinLadderGridRows);
-    if (endsJob(ender)) return {};
+    if (endsJob(ender_)) return {};
 
     // Tables.
     project_.tables.clear();
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isLongSectionEnd(line)) {
-            ender = line;
-            break;
-        }
-        project_.tables.push_back(line);
-    }
-    if (endsJob(ender)) return {};
+    if (!section(isLongSectionEnd, [&](const std::string& line, std::string&) {
+            project_.tables.push_back(line);
+            return true;
+        }))
+        return failure_;
+    if (endsJob(ender_)) return {};
 
     // Speech messages, then report lines from the first line beginning with "~".
     project_.speechReports.clear();
     project_.resetSpeechMessages();
     bool reports = false;
     int message = 0;
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isLongSectionEnd(line)) {
-            ender = line;
-            break;
-        }
-        if (!reports && startsWith(line, "~")) reports = true;
-        if (reports) {
-            if (line.size() >= 2) project_.speechReports.push_back(line);
-            continue;
-        }
-        if (++message > SpeechMessageCount) return fail("more than " + std::to_string(SpeechMessageCount) + " speech messages");
-        project_.speechMessages[static_cast<std::size_t>(message)] = line.size() >= 2 ? line : std::string();
-    }
-    if (endsJob(ender)) return {};
+    if (!section(isLongSectionEnd, [&](const std::string& line, std::string& problem) {
+            if (!reports && startsWith(line, "~")) reports = true;
+            if (reports) {
+                if (line.size() >= 2) project_.speechReports.push_back(line);
+                return true;
+            }
+            if (++message > SpeechMessageCount) {
+                problem = "more than " + std::to_string(SpeechMessageCount) + " speech messages";
+                return false;
+            }
+            project_.speechMessages[static_cast<std::size_t>(message)] = line.size() >= 2 ? line : std::string();
+            return true;
+        }))
+        return failure_;
+    if (endsJob(ender_)) return {};
 
     // BASIC module lines.
     project_.basicModules.clear();
-    for (;;) {
-        if (atEnd()) return truncated();
-        const std::string& line = next();
-        if (isSectionEnd(line)) break;
-        if (line.size() >= 2) project_.basicModules.push_back(line);
-    }
+    if (!section(isSectionEnd, [&](const std::string& line, std::string&) {
+            if (line.size() >= 2) project_.basicModules.push_back(line);
+            return true;
+        }))
+        return failure_;
     return {};
 }
 
 }  // namespace
 
-std::vector<std::string> buildProjectFileLines(const Project& project, const ModuleLibrary& library,
+std::vector<std::string> buildProjectFileLines(const Project& project, const DefinitionLayout& library,
                                                const std::string& saveDateTime) {
     std::vector<std::string> lines;
     lines.push_back(std::string("!Unit type|LCD display choice|") + ProgramVersion + "|" + saveDateTime + "|" +
@@ -322,7 +326,7 @@ std::vector<std::string> buildProjectFileLines(const Project& project, const Mod
     lines.push_back("!Card Configuration...");
     for (int cage = 1; cage <= CardCage::CageCount; ++cage) {
         std::string line;
-        for (int value : project.cardCage.cages[static_cast<std::size_t>(cage)]) line += std::to_string(value) + "|";
+        for (int value : project.cardCage.cages[static_cast<std::size_t>(cage)]) appendFields(line, {std::to_string(value)});
         lines.push_back(line);
     }
     lines.push_back("!Module list...");
@@ -331,10 +335,10 @@ std::vector<std::string> buildProjectFileLines(const Project& project, const Mod
     lines.insert(lines.end(), project.displays.begin(), project.displays.end());
     lines.push_back("!TX telemetry definition");
     for (const TelemetryRow& row : project.txRows)
-        if (!row[TlmPort].empty()) lines.push_back(fieldsLine(row));
+        if (!row[TlmPort].empty()) lines.push_back(joinFields(row));
     lines.push_back("!RX telemetry definition");
     for (const TelemetryRow& row : project.rxRows)
-        if (!row[TlmPort].empty()) lines.push_back(fieldsLine(row));
+        if (!row[TlmPort].empty()) lines.push_back(joinFields(row));
     lines.push_back("!Ladder definition");
     for (const LadderRung& rung : project.ladderRows)
         if (rung.isUsed()) lines.push_back(ladderLine(rung));
@@ -354,17 +358,17 @@ std::vector<std::string> buildProjectFileLines(const Project& project, const Mod
     return lines;
 }
 
-bool writeProjectFile(const Project& project, const ModuleLibrary& library, const std::string& path,
+bool writeProjectFile(const Project& project, const DefinitionLayout& library, const std::string& path,
                       const std::string& saveDateTime, std::string& error) {
     return writeLinesAtomic(path, buildProjectFileLines(project, library, saveDateTime), error);
 }
 
 ProjectFileResult parseProjectFileLines(const std::vector<std::string>& lines, Project& project,
-                                        const ModuleLibrary& library, const std::string& fileLabel) {
+                                        const DefinitionLayout& library, const std::string& fileLabel) {
     return Reader(lines, project, library, fileLabel).run();
 }
 
-ProjectFileResult readProjectFile(const std::string& path, Project& project, const ModuleLibrary& library) {
+ProjectFileResult readProjectFile(const std::string& path, Project& project, const DefinitionLayout& library) {
     std::vector<std::string> lines;
     std::string error;
     if (!readTextLines(path, lines, error)) return {ProjectFileResult::Status::Unreadable, error};

@@ -7,7 +7,7 @@
 
 namespace z7 {
 
-class ModuleLibrary;
+class DefinitionLayout;
 
 struct ProjectFileResult {
     enum class Status { Ok, NotProject, Unreadable };
@@ -19,16 +19,16 @@ struct ProjectFileResult {
 inline constexpr const char* NotProjectMessage = "Referenced file is not Z7/Z3 program.";
 
 // The file's lines for the project; saveDateTime goes into the header line.
-std::vector<std::string> buildProjectFileLines(const Project& project, const ModuleLibrary& library,
+std::vector<std::string> buildProjectFileLines(const Project& project, const DefinitionLayout& library,
                                                const std::string& saveDateTime);
 // Replaces the file whole (atomically); false with the reason in error.
-bool writeProjectFile(const Project& project, const ModuleLibrary& library, const std::string& path,
+bool writeProjectFile(const Project& project, const DefinitionLayout& library, const std::string& path,
                       const std::string& saveDateTime, std::string& error);
 
 // Parses the lines into project, which the caller has reset to a new project. On failure the
 // project is in an undefined state and the caller resets it again.
 ProjectFileResult parseProjectFileLines(const std::vector<std::string>& lines, Project& project,
-                                        const ModuleLibrary& library, const std::string& fileLabel);
-ProjectFileResult readProjectFile(const std::string& path, Project& project, const ModuleLibrary& library);
+                                        const DefinitionLayout& library, const std::string& fileLabel);
+ProjectFileResult readProjectFile(const std::string& path, Project& project, const DefinitionLayout& library);
 
 }  // namespace z7

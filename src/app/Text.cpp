@@ -20,6 +20,19 @@ std::vector<std::string> splitFields(std::string_view line, char separator) {
     }
 }
 
+void appendFields(std::string& line, std::initializer_list<std::string_view> fields) {
+    for (std::string_view field : fields) {
+        line += field;
+        line += '|';
+    }
+}
+
+std::string joinFields(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    appendFields(line, fields);
+    return line;
+}
+
 std::string fieldAt(std::string_view line, int n, char separator) {
     if (n < 1) return {};
     std::size_t start = 0;

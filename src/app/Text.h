@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by every subsystem: "|" fields, cutting, hexadecimal, numbers, line splitting.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,23 @@ namespace z7 {
 
 // Splits at every separator; the text after the last separator is the last piece (possibly empty).
 std::vector<std::string> splitFields(std::string_view line, char separator = '|');
+
+// Each field followed by "|", the way project lines and image records end their fields.
+std::string joinFields(std::initializer_list<std::string_view> fields);
+void appendFields(std::string& line, std::initializer_list<std::string_view> fields);
+template <typename Range>
+void appendFields(std::string& line, const Range& fields) {
+    for (const auto& field : fields) {
+        line += field;
+        line += '|';
+    }
+}
+template <typename Range>
+std::string joinFields(const Range& fields) {
+    std::string line;
+    appendFields(line, fields);
+    return line;
+}
 
 // Field n (counted from 1) of a "|" line, or empty when the line has fewer fields.
 std::string fieldAt(std::string_view line, int n, char separator = '|');

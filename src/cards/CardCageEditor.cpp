@@ -49,7 +49,7 @@ void CardCageEditor::placeCard(int s, DropTarget target) {
         const bool accepted = selection_ == fixed || (target == DropTarget::List && selection_ == VacantCardCode);
         if (!accepted) return;
     }
-    project_.cardCage.cages[static_cast<std::size_t>(cage_)][static_cast<std::size_t>(s)] = selection_;
+    project_.cardCage.code(cage_, s) = selection_;
     drawSlot(s, selection_);
     project_.markChanged();
 }
@@ -124,7 +124,7 @@ TerminalAction CardCageEditor::pressTerminal(int s, int row) {
     const int t = code(s);
     if (t < 1 || t > CardTypeCount) return {};
     const std::optional<RowPoint> point = rowPointOf(t, v);
-    if (t == 14 || t == 17) {
+    if (t == ComboCardCode || t == Z3AnalogCardCode) {
         if (point) context.channel = point->channel;
     } else if (!point) {
         return {};

@@ -13,6 +13,9 @@ constexpr int CardTypeCount = 17;     // placeable codes 1 to 17
 constexpr int CardTableCodes = 20;    // the per-type tables have room for codes 0 to 20
 constexpr int VacantCardCode = 13;
 constexpr int CardFaceLabels = 18;    // 0 title, 1-8 lamps, 9-17 terminal rows
+// The two cards that mix I/O kinds: their terminal rows are laid out by hand.
+constexpr int ComboCardCode = 14;      // "Combo 2AI, 4DI, 2DO"
+constexpr int Z3AnalogCardCode = 17;   // "Z3 AI4/AO1"
 
 struct CardTypeInfo {
     std::string description;  // palette text

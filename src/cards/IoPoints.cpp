@@ -33,13 +33,13 @@ IoPoint ioPointOf(const Jobrecord& instance) {
 }
 
 std::optional<RowPoint> rowPointOf(int cardCode, int v) {
-    if (cardCode == 14) {
+    if (cardCode == ComboCardCode) {
         if (v == 1 || v == 2) return RowPoint {IoKind::DigitalOutput, v};
         if (v >= 3 && v <= 6) return RowPoint {IoKind::DigitalInput, v - 2};
         if (v == 7 || v == 8) return RowPoint {IoKind::AnalogInput, v - 6};
         return std::nullopt;
     }
-    if (cardCode == 17) {
+    if (cardCode == Z3AnalogCardCode) {
         if (v >= 1 && v <= 4) return RowPoint {IoKind::AnalogInput, v};
         if (v == 5) return RowPoint {IoKind::AnalogOutput, 1};
         return std::nullopt;
@@ -56,9 +56,9 @@ std::optional<RowPoint> rowPointOf(int cardCode, int v) {
 }
 
 int terminalRowOf(int cardCode, IoKind kind, int channel) {
-    if (cardCode == 14 && kind == IoKind::AnalogInput) return 2 - channel;
-    if (cardCode == 14 && kind == IoKind::DigitalInput) return 6 - channel;
-    if (cardCode == 17 && kind == IoKind::AnalogOutput) return 4 - channel;
+    if (cardCode == ComboCardCode && kind == IoKind::AnalogInput) return 2 - channel;
+    if (cardCode == ComboCardCode && kind == IoKind::DigitalInput) return 6 - channel;
+    if (cardCode == Z3AnalogCardCode && kind == IoKind::AnalogOutput) return 4 - channel;
     return 8 - channel;
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string> CheckIoPoints(const Project& project, const ModuleLibra
             messages.push_back("Missing or out of range cage number in " + name);
             continue;
         }
-        const int code = project.cardCage.cages[static_cast<std::size_t>(point.cage)][static_cast<std::size_t>(point.slot)];
+        const int code = project.cardCage.code(point.cage, point.slot);
         if (code < 1 || code > CardTableCodes) {
             messages.push_back("No card assigned corresponding to " + name);
             continue;

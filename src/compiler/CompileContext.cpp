@@ -93,7 +93,7 @@ void ReserveRange(CompileContext& context, std::uint32_t start, std::uint32_t en
 void ReserveX(CompileContext& context, const std::string& typedAddressText) {
     const TypedAddress value = readHexField(typedAddressText);
     const std::uint32_t offset = addressOf(value) - RamBase;  // wraps for addresses below RAM
-    if (offset > RamLimit) {
+    if (offset > RamSize) {
         context.reportError("Ram address out of range in ReserveX");
         return;
     }

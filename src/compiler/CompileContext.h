@@ -12,7 +12,7 @@
 #include "compiler/ModuleAddressList.h"
 #include "compiler/RamMap.h"
 #include "compiler/SymbolTables.h"
-#include "compiler/TypedAddress.h"
+#include "app/TypedAddress.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 

@@ -10,6 +10,12 @@ bool CompiledImage::insertAt(std::size_t index, std::string line) {
     return true;
 }
 
+std::string recordLine(std::uint32_t address, std::initializer_list<std::string_view> fields) {
+    std::string line = hexUpper(address) + "|";
+    appendFields(line, fields);
+    return line + "\\";
+}
+
 ImageLineBuilder::ImageLineBuilder(CompiledImage* image, std::uint32_t address)
     : image_(image), line_(hexUpper(address) + "|") {}
 

@@ -2,7 +2,9 @@
 // The compiled image: the ordered text lines that describe the controller's FLASH record by record.
 // Lines are appended, except the few that are completed later and inserted at a remembered index.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace z7 {
@@ -20,6 +22,9 @@ public:
 private:
     std::vector<std::string> lines_;
 };
+
+// One whole record line: the address, each field followed by "|", then "\".
+std::string recordLine(std::uint32_t address, std::initializer_list<std::string_view> fields);
 
 // Builds the data lines of one record: "ADDRESS|field|...|" closed with "\", starting a new line at
 // the address of the next word once a line grows past the section's threshold.

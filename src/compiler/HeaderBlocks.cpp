@@ -12,7 +12,7 @@ bool removeHeaderBlock(std::vector<std::string>& lines, const std::function<bool
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!isHeader(lines[i])) continue;
         std::size_t end = i + 1;
-        while (end < lines.size() && !(lines[end].size() > 2 && lines[end][0] == '~')) ++end;
+        while (end < lines.size() && !endsHeaderBlock(lines[end])) ++end;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.begin() + static_cast<std::ptrdiff_t>(end));
         return true;
     }

@@ -9,11 +9,14 @@ namespace z7 {
 
 // A header line: "~" followed by at least one character.
 inline bool isBlockHeader(const std::string& line) { return line.size() > 1 && line[0] == '~'; }
+// The line that ends a block: "~" followed by at least two characters. A shorter "~" line stays
+// inside the block before it.
+inline bool endsHeaderBlock(const std::string& line) { return line.size() > 2 && line[0] == '~'; }
 // The "|" fields of a header line after its "~".
 std::vector<std::string> headerFields(const std::string& line);
 
-// Removes the first block whose header line isHeader accepts; the block ends before the next line
-// of more than two characters that begins with "~". False when no header matched.
+// Removes the first block whose header line isHeader accepts, up to the line that ends it. False
+// when no header matched.
 bool removeHeaderBlock(std::vector<std::string>& lines, const std::function<bool(const std::string&)>& isHeader);
 
 }  // namespace z7

@@ -2,17 +2,18 @@
 
 #include "app/Text.h"
 #include "compiler/SizeBindings.h"
+#include "library/ModuleNumbers.h"
 
 namespace z7 {
 
 namespace {
 
-bool isFirstPriority(int m) { return m == 8 || m == 53; }
-bool isAddressed(int m) { return m == 18 || m == 20 || m == 65 || m == 168; }
+bool isFirstPriority(int m) { return m == LocalSystemModule || m == GlobalSystemModule; }
+bool isAddressed(int m) { return m == TrendLogModule || m == BarGraphModule || m == AlarmAnnunciatorModule || m == EventLogModule; }
 
 const std::string& bindingOf(const Jobrecord& instance, int item) {
     static const std::string none;
-    return item >= 1 && item <= MaxEntries ? instance.bindings[static_cast<std::size_t>(item)] : none;
+    return item >= 1 && item <= MaxEntries ? instance.binding(item) : none;
 }
 
 bool isSingleDigit(const std::string& s) { return s.size() == 1 && s[0] >= '0' && s[0] <= '9'; }
@@ -42,8 +43,8 @@ void checkCard(CompileContext& context, const Jobrecord& instance, const Modul& 
         return;
     }
     if (slot <= 0) return;
-    if (instance.definitionNumber == 60 && context.project.cardCage.unitType == CardCage::UnitType::ZEX3) return;
-    const int code = context.project.cardCage.cages[static_cast<std::size_t>(cage)][static_cast<std::size_t>(slot)];
+    if (instance.definitionNumber == ModemDialerModule && context.project.cardCage.unitType == CardCage::UnitType::ZEX3) return;
+    const int code = context.project.cardCage.code(cage, slot);
     for (std::size_t i = 2; i < definition.cardSpec.size(); ++i)
         if (definition.cardSpec[i] > 0 && definition.cardSpec[i] == code) return;
     context.reportEmitError("Wrong type card referenced in " + name);
@@ -57,7 +58,7 @@ std::uint32_t bufferSize(const std::string& binding) {
 }
 
 void raiseBuffers(CompileContext& context, const Jobrecord& instance, const std::string& name) {
-    if (instance.definitionNumber == 31) {
+    if (instance.definitionNumber == SerialPortModule) {
         const int u = singleDigitOr0(bindingOf(instance, 1));
         const int p = singleDigitOr0(bindingOf(instance, 2));
         int slot = -1;
@@ -70,7 +71,7 @@ void raiseBuffers(CompileContext& context, const Jobrecord& instance, const std:
         const std::uint32_t size = bufferSize(bindingOf(instance, 15));
         context.comBuffers.raiseTransmit(slot, size);
         context.comBuffers.raiseReceive(slot, size);
-    } else if (instance.definitionNumber == 125) {
+    } else if (instance.definitionNumber == ReportPrinterModule) {
         const int d = singleDigitOr0(bindingOf(instance, 1));
         if (d < 1 || d > 7) {
             context.reportEmitError("Out of range board specifier in " + name);
@@ -95,8 +96,8 @@ void EmitModuleRecord(CompileContext& context, const Jobrecord& instance) {
     line.field(hexUpper(context.FlashPointer));
     checkCard(context, instance, definition, name);
     for (int j = 1; j <= n; ++j) {
-        const ModuleEntry& entry = definition.entries[static_cast<std::size_t>(j)];
-        const std::string& b = instance.bindings[static_cast<std::size_t>(j)];
+        const ModuleEntry& entry = definition.entry(j);
+        const std::string& b = instance.binding(j);
         if (b.empty()) {
             line.field("");
             if (entry.grouping() == 'C' && entry.databaseLetter() != 'S') context.reportEmitError("Missing constant in " + name);

@@ -1,11 +1,10 @@
 #include "compiler/RamAssignment.h"
 
 #include "app/Text.h"
-#include "compiler/SectionEmitters.h"
 #include "compiler/SizeBindings.h"
+#include "library/ModuleNumbers.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace z7 {
 
@@ -18,11 +17,11 @@ struct InstanceSizes {
     bool valid = true;
 };
 
-std::uint32_t module168ElementSize(const Jobrecord& instance, const std::unordered_set<std::string>& statusNames) {
+std::uint32_t module168ElementSize(const Jobrecord& instance, const StatusNames& statusNames) {
     std::uint32_t n = 0;
     std::uint32_t k = 0;
     for (int item = 5; item <= 24; ++item) {
-        const std::string& b = instance.bindings[static_cast<std::size_t>(item)];
+        const std::string& b = instance.binding(item);
         if (b.size() <= 3) continue;
         ++n;
         if (statusNames.count(b)) ++k;
@@ -30,25 +29,25 @@ std::uint32_t module168ElementSize(const Jobrecord& instance, const std::unorder
     return k > 0 ? (n - k + 1) * 4 + 4 : n * 4 + 4;
 }
 
-InstanceSizes sizesOf(const Jobrecord& instance, const Modul& definition, const std::unordered_set<std::string>& statusNames) {
+InstanceSizes sizesOf(const Jobrecord& instance, const Modul& definition, const StatusNames& statusNames) {
     InstanceSizes s;
     // Item 1 counts only for a module with an array output, item 2 only for one with a string output.
     bool arrays = false;
     bool strings = false;
     for (int j = definition.inputsAndConstants() + 1; j <= definition.entryTotal() && j <= MaxEntries; ++j) {
-        arrays = arrays || definition.entries[static_cast<std::size_t>(j)].isArray();
-        strings = strings || definition.entries[static_cast<std::size_t>(j)].databaseLetter() == 'S';
+        arrays = arrays || definition.entry(j).isArray();
+        strings = strings || definition.entry(j).databaseLetter() == 'S';
     }
     if (arrays && !readSizeBinding(instance.bindings[1], DefaultArrayCount, s.arrayCount)) s.valid = false;
     if (strings && !readSizeBinding(instance.bindings[2], DefaultStringLength, s.stringLength)) s.valid = false;
-    if (instance.definitionNumber == 168) s.module168Element = module168ElementSize(instance, statusNames);
+    if (instance.definitionNumber == EventLogModule) s.module168Element = module168ElementSize(instance, statusNames);
     return s;
 }
 
 // Bytes one element of output item j takes.
 std::uint64_t elementSize(const Jobrecord& instance, const ModuleEntry& entry, bool firstOutput, const InstanceSizes& sizes) {
-    if (firstOutput && instance.definitionNumber == 18) return 16;
-    if (firstOutput && instance.definitionNumber == 168) return sizes.module168Element;
+    if (firstOutput && instance.definitionNumber == TrendLogModule) return 16;
+    if (firstOutput && instance.definitionNumber == EventLogModule) return sizes.module168Element;
     if (entry.databaseLetter() == 'S') return stringElementSize(sizes.stringLength);
     return 4;
 }
@@ -57,7 +56,7 @@ std::uint64_t blockSize(const Jobrecord& instance, const Modul& definition, cons
     std::uint64_t size = 0;
     const int first = definition.inputsAndConstants() + 1;
     for (int j = first; j <= definition.entryTotal() && j <= MaxEntries; ++j) {
-        const ModuleEntry& entry = definition.entries[static_cast<std::size_t>(j)];
+        const ModuleEntry& entry = definition.entry(j);
         const std::uint64_t element = elementSize(instance, entry, j == first, sizes);
         size = std::min(size + (entry.isArray() ? sizeProduct(element, sizes.arrayCount) : element), SizeCeiling);
     }
@@ -68,8 +67,8 @@ void layOutInstance(CompileContext& context, const Jobrecord& instance, const Mo
     std::uint32_t p = instance.ramStart;
     const int first = definition.inputsAndConstants() + 1;
     for (int j = first; j <= definition.entryTotal() && j <= MaxEntries; ++j) {
-        const ModuleEntry& entry = definition.entries[static_cast<std::size_t>(j)];
-        const std::string& b = instance.bindings[static_cast<std::size_t>(j)];
+        const ModuleEntry& entry = definition.entry(j);
+        const std::string& b = instance.binding(j);
         if (entry.grouping() == 'T') {
             context.symbols.addTimer(b);
             continue;
@@ -105,15 +104,23 @@ void layOutInstance(CompileContext& context, const Jobrecord& instance, const Mo
     }
 }
 
-void assignInstances(CompileContext& context, int ramPass, const std::unordered_set<std::string>& statusNames) {
+}  // namespace
+
+StatusNames statusNamesOf(const CompileContext& context) {
+    StatusNames names;
+    for (const std::string& name : context.lists.namesOf(DatabaseKind::Status)) names.insert(name);
+    return names;
+}
+
+void AssignInstanceRam(CompileContext& context, int ramPass, const StatusNames& statusNames) {
     Project& project = context.project;
     for (int number = 1; number <= project.instanceCount(); ++number) {
         Jobrecord& instance = project.instance(number);
         const Modul& definition = context.library.definition(instance.definitionNumber);
         if (ramPass == 3)
             for (int j = 1; j <= definition.inputsAndConstants() && j <= MaxEntries; ++j)
-                context.symbols.constants.registerConstant(instance.bindings[static_cast<std::size_t>(j)],
-                                                          definition.entries[static_cast<std::size_t>(j)].code);
+                context.symbols.constants.registerConstant(instance.binding(j),
+                                                          definition.entry(j).code);
         const InstanceSizes sizes = sizesOf(instance, definition, statusNames);
         if (!sizes.valid && ramPass == 1) context.reportError("Size is not a whole number in " + cut(instance.name, MaxNameLength));
         const std::uint64_t size = blockSize(instance, definition, sizes);
@@ -135,6 +142,8 @@ void assignInstances(CompileContext& context, int ramPass, const std::unordered_
     }
 }
 
+namespace {
+
 // Index of the first "$" field from the third field on, or the field count when there is none.
 std::size_t firstRamField(const std::vector<std::string>& fields) {
     for (std::size_t i = 2; i < fields.size(); ++i)
@@ -154,7 +163,9 @@ bool basicFieldSize(const std::string& field, std::uint64_t& size) {
     return ok;
 }
 
-void assignBasicModules(CompileContext& context, int ramPass) {
+}  // namespace
+
+void AssignBasicRam(CompileContext& context, int ramPass) {
     Project& project = context.project;
     for (std::string& line : project.basicModules) {
         std::vector<std::string> fields = splitFields(line);
@@ -222,7 +233,7 @@ void assignBasicModules(CompileContext& context, int ramPass) {
     }
 }
 
-void sizeBasicObjects(CompileContext& context) {
+void SizeBasicObjects(CompileContext& context) {
     if (context.project.basicModules.empty()) return;
     std::int64_t localNeed = 0;
     for (BasicObjectTable::Entry& entry : context.basicObjects.entries()) {
@@ -236,7 +247,7 @@ void sizeBasicObjects(CompileContext& context) {
             std::int32_t local = 0;
             std::int32_t code = 0;
             if (!object->summaryNumber(1, local) || !object->summaryNumber(2, code) || local < 0 || code < 0 ||
-                code > static_cast<std::int32_t>(FlashLimit)) {
+                code > static_cast<std::int32_t>(FlashSize)) {
                 context.reportError("Bad summary line in " + entry.fileName);
             } else {
                 localNeed = std::max<std::int64_t>(localNeed, std::int64_t {local} + 1200);
@@ -254,7 +265,7 @@ void sizeBasicObjects(CompileContext& context) {
     context.basicLocalRam = block.found() ? block.first() : 0;
 }
 
-void placeTimers(CompileContext& context) {
+void PlaceTimers(CompileContext& context) {
     SymbolTable& timers = context.symbols.timers;
     const RamBlock block = FindRamBlock(context, static_cast<std::uint32_t>(timers.size() * 4), "Timers");
     const std::uint32_t start = block.found() ? block.first() : 0;
@@ -263,7 +274,7 @@ void placeTimers(CompileContext& context) {
     for (std::size_t k = 0; k < timers.size(); ++k) timers.setAddress(k, hexUpper(start + 4 * static_cast<std::uint32_t>(k)));
 }
 
-void placeTriggers(CompileContext& context) {
+void PlaceTriggers(CompileContext& context) {
     SymbolTable& triggers = context.symbols.triggers;
     const std::size_t n = triggers.size();
     const RamBlock block = FindRamBlock(context, static_cast<std::uint32_t>((n / 16 + 1) * 4), "Triggers");
@@ -289,25 +300,6 @@ void placeTriggers(CompileContext& context) {
     bit = 0;
     p += 2;
     for (std::size_t i = n; i < 2 * n; ++i) give(i);
-}
-
-}  // namespace
-
-void AssignRam(CompileContext& context) {
-    std::unordered_set<std::string> statusNames;
-    for (const std::string& name : context.lists.namesOf(DatabaseKind::Status)) statusNames.insert(name);
-    for (int ramPass = 1; ramPass <= 3; ++ramPass) {
-        assignInstances(context, ramPass, statusNames);
-        AssignRxRam(context, ramPass);
-        AssignSpeechRam(context, ramPass);
-        AssignLadderRam(context, ramPass);
-        AssignTableRam(context, ramPass);
-        assignBasicModules(context, ramPass);
-        if (ramPass == 3) sizeBasicObjects(context);
-    }
-    RegisterLadderDelays(context);
-    placeTimers(context);
-    placeTriggers(context);
 }
 
 }  // namespace z7

@@ -2,6 +2,8 @@
 // Use map of controller RAM (0x40F000 to 0x440000 inclusive), one mark per byte, 0 = free. Blocks
 // are handed out first fit from 4-aligned starts; stored assignments are re-marked with overlap
 // detection. Error reporting lives with the compile (FindRamBlock, ReserveRange, ReserveX).
+#include "app/TypedAddress.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace z7 {
 
 class RamMap {
 public:
-    static constexpr std::uint32_t Entries = 0x31001;
+    static constexpr std::uint32_t Entries = RamLast - RamBase + 1;
 
     RamMap();
     void clear();

@@ -28,9 +28,7 @@ std::string clearedBasicLine(const std::string& line) {
             break;
         }
     fields.resize(keep);
-    std::string out;
-    for (const std::string& f : fields) out += f + "|";
-    return out + "$0|$0";
+    return joinFields(fields) + "$0|$0";
 }
 
 bool isHeaderRow(const TelemetryRow& row) { return row[TlmPort] == "Port" && row[TlmAddress] == "Address"; }

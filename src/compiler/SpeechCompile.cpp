@@ -61,9 +61,9 @@ private:
 
     void finishReport() {
         if (!open_) return;
-        std::string line = hexUpper(open_->address) + "|2336|" + hexUpper(open_->address + HeaderRecordSize) + "|" +
-                           hexUpper(context_.FlashPointer) + "|" + hexUpper(static_cast<std::uint32_t>(open_->board)) + "|";
-        for (const std::string& field : open_->fields) line += field + "|";
+        std::string line = joinFields({hexUpper(open_->address), "2336", hexUpper(open_->address + HeaderRecordSize),
+                                       hexUpper(context_.FlashPointer), hexUpper(static_cast<std::uint32_t>(open_->board))});
+        appendFields(line, open_->fields);
         if (context_.writing()) context_.image.insertAt(open_->insertAt, line + "\\");
         open_.reset();
     }
@@ -98,8 +98,8 @@ private:
         }
         const std::uint32_t at = context_.FlashPointer;
         context_.FlashPointer += static_cast<std::uint32_t>(words.size()) * 4 + 12;
-        std::string line = hexUpper(at) + "|2337|" + hexUpper(context_.FlashPointer) + "|";
-        for (const std::string& word : words) line += word + "|";
+        std::string line = joinFields({hexUpper(at), "2337", hexUpper(context_.FlashPointer)});
+        appendFields(line, words);
         context_.appendLine(line + "|\\");
         return true;
     }

@@ -1,7 +1,9 @@
 #include "compiler/SpeechEditor.h"
 
+#include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
+#include "compiler/HeaderBlocks.h"
 
 #include <algorithm>
 
@@ -70,7 +72,7 @@ void SpeechEditor::editReport(const std::string& selected) {
     const std::vector<std::string>& lines = project_.speechReports;
     if (lines.empty()) return;
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     const auto header = std::find_if(lines.begin(), lines.end(),
@@ -78,7 +80,7 @@ void SpeechEditor::editReport(const std::string& selected) {
     if (header == lines.end()) return;
     header_ = parseSpeechHeader(*header);
     std::vector<SpeechLine> reportLines;
-    for (auto it = header + 1; it != lines.end() && !(it->size() > 2 && (*it)[0] == '~'); ++it)
+    for (auto it = header + 1; it != lines.end() && !endsHeaderBlock(*it); ++it)
         if (it->size() > 1) reportLines.push_back(parseSpeechLine(*it));
     resetGrids(std::max<std::size_t>(reportLines.size(), MinSpeechGridLines));
     for (std::size_t k = 0; k < reportLines.size(); ++k)
@@ -120,9 +122,9 @@ bool SpeechEditor::save() {
 
 void SpeechEditor::deleteReport(const std::string& selected) {
     if (project_.speechReports.empty()) return;
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
+    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     // Marked changed, or closing the program would not ask to save the deletion.

@@ -5,7 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/Project.h"
 #include "compiler/SpeechReports.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 
 #include <array>
 #include <string>

@@ -5,6 +5,7 @@
 #include "compiler/HeaderBlocks.h"
 
 #include <cctype>
+#include <span>
 
 namespace z7 {
 
@@ -21,9 +22,7 @@ SpeechHeader parseSpeechHeader(const std::string& line) {
 }
 
 std::string speechHeaderLine(const SpeechHeader& h) {
-    std::string line = "~" + h.name + "|";
-    for (const std::string& v : h.variables) line += v + "|";
-    return line + std::to_string(h.board);
+    return joinFields({"~" + h.name}) + joinFields(h.variables) + std::to_string(h.board);
 }
 
 SpeechLine parseSpeechLine(const std::string& line) {
@@ -34,9 +33,8 @@ SpeechLine parseSpeechLine(const std::string& line) {
 }
 
 std::string speechLineText(const SpeechLine& line) {
-    std::string text = line[0] + "|";
-    if (line[0].size() > 1 || !line[1].empty())
-        for (std::size_t k = 1; k < line.size(); ++k) text += line[k] + "|";
+    std::string text = joinFields({line[0]});
+    if (line[0].size() > 1 || !line[1].empty()) appendFields(text, std::span(line).subspan(1));
     return text.size() > 2 ? text : std::string {};
 }
 

@@ -1,7 +1,7 @@
 #include "compiler/SymbolTables.h"
 
 #include "app/Text.h"
-#include "compiler/TypedAddress.h"
+#include "app/TypedAddress.h"
 
 namespace z7 {
 

@@ -111,12 +111,12 @@ void EmitTableRecords(CompileContext& context) {
             if (trigger.empty()) context.reportEmitError("Cannot find write trigger for " + header.name);
         }
         if (context.writing())
-            context.image.insertAt(insertAt, hexUpper(h) + "|2334|" + hexUpper(h + HeaderRecordSize) + "|" +
-                                                 hexUpper(context.FlashPointer) + "|" + read + "|" + write + "|" + trigger + "|" +
-                                                 hexUpper(static_cast<std::uint32_t>(header.rows)) + "|" +
-                                                 hexUpper(static_cast<std::uint32_t>(header.columns)) + "|" +
-                                                 hexUpper(static_cast<std::uint32_t>(header.chars)) + "|" + hexUpper(header.ramStart) +
-                                                 "|" + hexUpper(p) + "|" + LookupStringAddress(context, header.name) + "|\\");
+            context.image.insertAt(
+                insertAt, recordLine(h, {"2334", hexUpper(h + HeaderRecordSize), hexUpper(context.FlashPointer), read, write, trigger,
+                                         hexUpper(static_cast<std::uint32_t>(header.rows)),
+                                         hexUpper(static_cast<std::uint32_t>(header.columns)),
+                                         hexUpper(static_cast<std::uint32_t>(header.chars)), hexUpper(header.ramStart), hexUpper(p),
+                                         LookupStringAddress(context, header.name)}));
     }
 }
 

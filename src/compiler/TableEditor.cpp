@@ -1,5 +1,6 @@
 #include "compiler/TableEditor.h"
 
+#include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 
@@ -72,7 +73,7 @@ void TableEditor::newTable() {
 
 void TableEditor::editTable(const std::string& selected) {
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     const std::vector<std::string>& lines = project_.tables;
@@ -106,9 +107,9 @@ void TableEditor::editTable(const std::string& selected) {
 }
 
 void TableEditor::deleteTable(const std::string& selected) {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
+    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     removeTable(project_.tables, selected);

@@ -4,7 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Project.h"
 #include "compiler/TableList.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 
 #include <string>
 #include <vector>

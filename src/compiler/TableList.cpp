@@ -27,9 +27,9 @@ TableHeader parseTableHeader(const std::string& line) {
 }
 
 std::string tableHeaderLine(const TableHeader& h) {
-    return "~" + h.name + "|" + h.readSelector + "|" + h.writeSelector + "|" + h.writeTrigger + "|" + std::to_string(h.rows) +
-           "|" + std::to_string(h.columns) + "|" + std::to_string(h.chars) + "|" + std::to_string(h.rowType) + "|$" +
-           hexUpper(h.ramStart) + "|$" + hexUpper(h.ramEnd) + "|";
+    return joinFields({"~" + h.name, h.readSelector, h.writeSelector, h.writeTrigger, std::to_string(h.rows),
+                       std::to_string(h.columns), std::to_string(h.chars), std::to_string(h.rowType), "$" + hexUpper(h.ramStart),
+                       "$" + hexUpper(h.ramEnd)});
 }
 
 TableRow parseTableRow(const std::string& line, int columns) {
@@ -47,9 +47,10 @@ TableRow parseTableRow(const std::string& line, int columns) {
 }
 
 std::string tableRowLine(const TableRow& row) {
-    std::string line = row.type + "|" + row.name + "|" + row.writeInput + "|";
-    for (const std::string& cell : row.cells) line += cell + "|";
-    return line + row.output + "|";
+    std::string line = joinFields({row.type, row.name, row.writeInput});
+    appendFields(line, row.cells);
+    appendFields(line, {row.output});
+    return line;
 }
 
 bool removeTable(std::vector<std::string>& lines, const std::string& name) {

@@ -16,10 +16,10 @@ void moduleUses(const Project& project, const ModuleLibrary& library, const UseS
         const Modul& definition = library.definition(instance.definitionNumber);
         const int items = std::min(definition.inputsAndConstants(), MaxEntries);
         for (int e = 1; e <= items; ++e) {
-            const std::string& binding = instance.bindings[static_cast<std::size_t>(e)];
+            const std::string& binding = instance.binding(e);
             if (binding.size() >= 4)
                 use(binding, "     " + instance.name + "..." + definition.name + "..." +
-                                 definition.entries[static_cast<std::size_t>(e)].prompt);
+                                 definition.entry(e).prompt);
         }
     }
 }

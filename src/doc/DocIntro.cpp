@@ -8,14 +8,15 @@ static bool endsSection(const std::string& line) { return line.size() > 2 && lin
 
 DocIntro DocIntro::fromLines(const std::vector<std::string>& lines) {
     DocIntro intro;
+    intro.lines_ = lines;
+    // The end of the section that starts after line i: found once, walking back from the end.
+    std::vector<std::size_t> sectionEnd(lines.size() + 1, lines.size());
+    for (std::size_t i = lines.size(); i-- > 0;)
+        sectionEnd[i] = i + 1 < lines.size() && endsSection(lines[i + 1]) ? i + 1 : sectionEnd[i + 1];
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& marker = lines[i];
         if (marker.size() < 2 || marker[0] != '!') continue;
-        const char letter = marker[1];
-        if (intro.sections_.count(letter)) continue;
-        std::vector<std::string> body;
-        for (std::size_t j = i + 1; j < lines.size() && !endsSection(lines[j]); ++j) body.push_back(lines[j]);
-        intro.sections_.emplace(letter, std::move(body));
+        intro.sections_.try_emplace(marker[1], i + 1, sectionEnd[i]);
     }
     return intro;
 }
@@ -31,15 +32,17 @@ bool DocIntro::load(const std::string& systemDirectory, DocIntro& intro, std::st
     return true;
 }
 
-const std::vector<std::string>& DocIntro::section(char letter) const {
-    static const std::vector<std::string> none;
-    const auto found = sections_.find(letter);
-    return found == sections_.end() ? none : found->second;
+std::vector<std::string> DocIntro::section(char letter) const {
+    std::vector<std::string> lines;
+    appendSection(letter, lines);
+    return lines;
 }
 
 void DocIntro::appendSection(char letter, std::vector<std::string>& output) const {
-    const std::vector<std::string>& lines = section(letter);
-    output.insert(output.end(), lines.begin(), lines.end());
+    const auto found = sections_.find(letter);
+    if (found == sections_.end()) return;
+    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(found->second.first);
+    output.insert(output.end(), first, lines_.begin() + static_cast<std::ptrdiff_t>(found->second.second));
 }
 
 }  // namespace z7

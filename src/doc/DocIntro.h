@@ -19,11 +19,14 @@ public:
     static bool load(const std::string& systemDirectory, DocIntro& intro, std::string& error);
 
     // The lines of section letter (empty when the file has none).
-    const std::vector<std::string>& section(char letter) const;
+    std::vector<std::string> section(char letter) const;
     void appendSection(char letter, std::vector<std::string>& output) const;
 
 private:
-    std::map<char, std::vector<std::string>> sections_;
+    // Sections may overlap (a two-character marker does not end one), so each is a range of the
+    // file's lines, held once.
+    std::vector<std::string> lines_;
+    std::map<char, std::pair<std::size_t, std::size_t>> sections_;  // first line, line after the last
 };
 
 }  // namespace z7

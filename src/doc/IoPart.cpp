@@ -3,6 +3,7 @@
 #include "cards/CardTypes.h"
 #include "cards/IoPoints.h"
 #include "doc/DocumentParts.h"
+#include "library/ModuleNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,6 @@
 namespace z7 {
 
 namespace {
-
-constexpr int LocalSystemDefinition = 8;
-constexpr int GlobalSystemDefinition = 53;
 
 // Definitions whose instances serve one channel of a card: channel, slot and cage are their first
 // three bindings. Besides the I/O modules this includes 23; 154 and 155 serve a channel as well.
@@ -33,8 +31,8 @@ const std::string& cardLabel(int code) { return cardTypeInfo(drawnCode(code)).la
 
 bool holdsCard(int code) { return drawnCode(code) != VacantCardCode; }
 
-const std::string& binding(const Jobrecord& instance, int item) { return instance.bindings[static_cast<std::size_t>(item)]; }
-const std::string& prompt(const Modul& definition, int item) { return definition.entries[static_cast<std::size_t>(item)].prompt; }
+const std::string& binding(const Jobrecord& instance, int item) { return instance.binding(item); }
+const std::string& prompt(const Modul& definition, int item) { return definition.entry(item).prompt; }
 
 // Pads text to width when it is shorter than width - 1, so that the columns of the system lines align.
 void padColumn(std::string& text, std::size_t width) {
@@ -44,9 +42,9 @@ void padColumn(std::string& text, std::size_t width) {
 void appendSystemLines(DocumentContext& doc) {
     for (int number : doc.moduleOrder) {
         const Jobrecord& instance = doc.project.instance(number);
-        if (instance.definitionNumber != LocalSystemDefinition && instance.definitionNumber != GlobalSystemDefinition) continue;
+        if (instance.definitionNumber != LocalSystemModule && instance.definitionNumber != GlobalSystemModule) continue;
         const Modul& definition = doc.library.definition(instance.definitionNumber);
-        std::string line = (instance.definitionNumber == LocalSystemDefinition ? "Local:  " : "Global: ") + binding(instance, 1);
+        std::string line = (instance.definitionNumber == LocalSystemModule ? "Local:  " : "Global: ") + binding(instance, 1);
         padColumn(line, 36);
         line += "  " + prompt(definition, 2) + "=" + binding(instance, 2);
         padColumn(line, 61);
@@ -84,7 +82,7 @@ void appendCardListing(DocumentContext& doc) {
     const CardCage& cage = doc.project.cardCage;
     for (int c = 1; c <= CardCage::CageCount; ++c) {
         for (int s = 1; s < CardCage::SlotValues; ++s) {
-            const int code = cage.cages[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)];
+            const int code = cage.code(c, s);
             if (!holdsCard(code)) continue;
             doc.output.push_back("Cage " + std::to_string(c) + ", card " + std::to_string(s) + " = " + cardLabel(code) + ":");
             const int channels = channelCountOf(code);

@@ -1,28 +1,27 @@
 // The ladder part: each drawn rung as a line of cell names over a line of character pictures.
 #include "app/Text.h"
 #include "doc/DocumentParts.h"
+#include "ladder/LadderCell.h"
 
 namespace z7 {
 
 namespace {
 
-constexpr int CoilKind = 9;
-
 const char* cellPicture(int kind) {
     switch (kind) {
-    case 2: return "------------";
-    case 3: return "      |     ";
-    case 4: return "------*-----";
-    case 6: return "------|     ";
-    case 7: return "-----|/|----";
-    case 8: return "-----| |----";
-    case 9: return "( )";
-    case 10: return "------*     ";
+    case CellHorizontal: return "------------";
+    case CellVertical: return "      |     ";
+    case CellDown: return "------*-----";
+    case CellAngle: return "------|     ";
+    case CellClosed: return "-----|/|----";
+    case CellOpen: return "-----| |----";
+    case CellCoil: return "( )";
+    case CellLeft: return "------*     ";
     default: return "            ";
     }
 }
 
-bool continuesDown(int kind) { return kind == 3 || kind == 4 || kind == 10; }
+bool continuesDown(int kind) { return kind == CellVertical || kind == CellDown || kind == CellLeft; }
 
 }  // namespace
 
@@ -31,7 +30,7 @@ void appendLadderPart(DocumentContext& doc) {
     const auto& rows = doc.project.ladderRows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const LadderRung& rung = rows[r];
-        if (rung.kinds[0] <= 1) continue;
+        if (rung.kinds[0] <= CellBlank) continue;
         std::string names = "  ";
         std::string drawing;
         for (std::size_t c = 0; c < LadderRung::Columns; ++c) {
@@ -39,7 +38,7 @@ void appendLadderPart(DocumentContext& doc) {
             names += padRight(cut(wireFromAbove ? "    |      " : rung.texts[c], 11), 11) + " ";
             drawing += cellPicture(rung.kinds[c]);
         }
-        if (rung.kinds[7] == CoilKind) drawing += " ON=" + rung.onDelay + " OFF=" + rung.offDelay;
+        if (rung.kinds[LadderCoilColumn] == CellCoil) drawing += " ON=" + rung.onDelay + " OFF=" + rung.offDelay;
         doc.output.push_back(names);
         doc.output.push_back(drawing);
     }

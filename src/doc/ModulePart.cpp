@@ -19,7 +19,7 @@ void appendModulePart(DocumentContext& doc) {
         }
         const int items = std::min(definition.inputsAndConstants(), MaxEntries);
         for (int e = 1; e <= items; ++e)
-            appendWrapped(line, "  " + definition.entries[static_cast<std::size_t>(e)].prompt + "=" + instance.bindings[static_cast<std::size_t>(e)],
+            appendWrapped(line, "  " + definition.entry(e).prompt + "=" + instance.binding(e),
                           "        ...", doc.output);
         doc.output.push_back(line);
     }

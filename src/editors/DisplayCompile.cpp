@@ -64,7 +64,7 @@ void EmitDisplayRecords(CompileContext& context) {
             context.FlashPointer += recordSize(line.text);
             std::vector<std::string> fields = displayFields(line.text);
             if (fields.size() > MaxFieldsPerLine) fields.resize(MaxFieldsPerLine);
-            std::string record = hexUpper(at) + "|2331|" + hexUpper(context.FlashPointer) + "|";
+            std::string record = joinFields({hexUpper(at), "2331", hexUpper(context.FlashPointer)});
             bool objects = false;  // past a trend or event log every named slot is an object
             for (std::size_t k = 0; k < DisplaySlots; ++k) {
                 const FieldKind kind = k < fields.size() ? kindOf(fields[k]) : ValueField;
@@ -75,17 +75,17 @@ void EmitDisplayRecords(CompileContext& context) {
                     if (address.empty()) context.reportEmitError("Cannot find " + slot + " in display " + header.name);
                 }
                 if (kind == ObjectField) objects = true;
-                record += address + "|";
+                appendFields(record, {address});
             }
-            appendChecked(context, record + line.text + "|\\", header.name);
+            appendChecked(context, record + joinFields({line.text}) + "\\", header.name);
         }
 
         const std::string trigger = LookupAddress(context, header.trigger);
         if (trigger.empty()) context.reportEmitError("Cannot find trigger status for display " + header.name);
-        const std::string headerLine = hexUpper(headerAddress) + "|2330|" + hexUpper(firstLine) + "|" +
-                                       hexUpper(context.FlashPointer) + "|" + hexUpper(static_cast<std::uint32_t>(header.port)) +
-                                       "|" + hexUpper(static_cast<std::uint32_t>(header.number)) + "|" +
-                                       hexUpper(static_cast<std::uint32_t>(header.font)) + "|" + trigger + "|||||||" + name + "|\\";
+        const std::string headerLine =
+            recordLine(headerAddress, {"2330", hexUpper(firstLine), hexUpper(context.FlashPointer),
+                                       hexUpper(static_cast<std::uint32_t>(header.port)), hexUpper(static_cast<std::uint32_t>(header.number)),
+                                       hexUpper(static_cast<std::uint32_t>(header.font)), trigger, "", "", "", "", "", "", name});
         if (headerLine.size() > MaxImageLineLength)
             context.reportEmitError("Line too long for download in display " + header.name);
         if (context.writing()) context.image.insertAt(insertAt, headerLine);

@@ -1,5 +1,6 @@
 #include "editors/DisplayEditor.h"
 
+#include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 #include "editors/DisplayCompile.h"
@@ -37,7 +38,7 @@ void DisplayEditor::newDisplay() {
 
 void DisplayEditor::editDisplay(const std::string& selected) {
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     const std::vector<std::string>& lines = project_.displays;
@@ -137,9 +138,9 @@ bool DisplayEditor::save() {
 }
 
 void DisplayEditor::deleteDisplay(const std::string& selected) {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
+    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
     if (selected.empty()) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return;
     }
     removeDisplay(project_.displays, selected);

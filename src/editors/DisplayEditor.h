@@ -4,7 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Project.h"
 #include "editors/DisplayList.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 
 #include <array>
 #include <string>

@@ -20,8 +20,7 @@ DisplayHeader parseDisplayHeader(const std::string& line) {
 }
 
 std::string displayHeaderLine(const DisplayHeader& h) {
-    return "~" + h.name + "|" + std::to_string(h.port) + "|" + std::to_string(h.number) + "|" + std::to_string(h.font) + "|" +
-           h.trigger + "|";
+    return joinFields({"~" + h.name, std::to_string(h.port), std::to_string(h.number), std::to_string(h.font), h.trigger});
 }
 
 std::array<std::string, DisplaySlots> freeDisplaySlots() {

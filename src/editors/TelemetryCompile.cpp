@@ -55,7 +55,7 @@ std::optional<std::string> entryAddress(CompileContext& context, const Direction
 void emitArrays(CompileContext& context, const Direction& dir) {
     const std::vector<TelemetryRow>& rows = dir.receive ? context.project.rxRows : context.project.txRows;
     if (rows.size() < 2) return;
-    context.appendLine(hexUpper(context.FlashPointer) + "|" + dir.startType + "|\\");
+    context.appendLine(recordLine(context.FlashPointer, {dir.startType}));
     context.FlashPointer += 4;
 
     std::unordered_map<std::string, std::size_t> firstByName;
@@ -77,7 +77,7 @@ void emitArrays(CompileContext& context, const Direction& dir) {
                                    static_cast<std::uint32_t>(scaleCodeOf(row[TlmMult]) * 16 + telemetryTypeCode(row[TlmType]));
         entryAt[i] = context.FlashPointer;
         if (line.empty()) line = hexUpper(context.FlashPointer) + "|";
-        line += (code == 0 ? std::string {} : hexUpper(code)) + "|" + *address + "|";
+        appendFields(line, {code == 0 ? std::string {} : hexUpper(code), *address});
         context.FlashPointer += EntrySize;
         if (line.size() > EntryLineLimit) {
             context.appendLine(line + "\\");
@@ -123,8 +123,8 @@ void emitArrays(CompileContext& context, const Direction& dir) {
                                    (dir.receive ? static_cast<std::uint32_t>(group.source) * 256u : 0xFF00u) +
                                    static_cast<std::uint32_t>(group.dest);
         const std::uint32_t at = context.FlashPointer;
-        context.appendLine(hexUpper(at) + "|" + dir.descriptor + "|" + hexUpper(at + DescriptorSize) + "|" + hexUpper(word) +
-                           "|" + hexUpper(first) + "|" + hexUpper(last) + "|\\");
+        context.appendLine(
+            recordLine(at, {dir.descriptor, hexUpper(at + DescriptorSize), hexUpper(word), hexUpper(first), hexUpper(last)}));
         context.FlashPointer += DescriptorSize;
 
         const std::int64_t span = g + 1 < groups.size()
@@ -148,8 +148,8 @@ void emitBuffers(CompileContext& context, bool receive) {
         if (!block) block = FindRamBlock(context, 2 * size, receive ? "Receive buffer" : "Transmit buffer").start;
         const std::uint32_t at = context.FlashPointer;
         const std::string start = *block >= 0 ? hexUpper(static_cast<std::uint32_t>(*block)) : std::string {};
-        context.appendLine(hexUpper(at) + "|" + (receive ? "2333" : "2332") + "|" + hexUpper(at + BufferRecordSize) + "|" +
-                           hexUpper(static_cast<std::uint32_t>(channel)) + "|" + start + "|" + hexUpper(size) + "|\\");
+        context.appendLine(recordLine(at, {receive ? "2333" : "2332", hexUpper(at + BufferRecordSize),
+                                           hexUpper(static_cast<std::uint32_t>(channel)), start, hexUpper(size)}));
         context.FlashPointer += BufferRecordSize;
         context.RamPointer += 2 * size;
     }

@@ -3,7 +3,7 @@
 // stored back into the project's table by Save.
 #include "app/Dialogs.h"
 #include "app/Project.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 #include "editors/TelemetryArrays.h"
 
 #include <array>

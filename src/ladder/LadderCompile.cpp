@@ -70,9 +70,9 @@ private:
     void write(const char* type, std::uint32_t size, const std::vector<std::string>& tail) {
         fields_.resize(ContactFields);
         const std::uint32_t next = address_ + size;
-        std::string line = hexUpper(address_) + "|" + type + "|" + hexUpper(next) + "|";
-        for (const std::string& f : fields_) line += f + "|";
-        for (const std::string& f : tail) line += f + "|";
+        std::string line = joinFields({hexUpper(address_), type, hexUpper(next)});
+        appendFields(line, fields_);
+        appendFields(line, tail);
         context_.appendLine(line + "\\");
         context_.FlashPointer = next;
         start();

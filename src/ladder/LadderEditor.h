@@ -3,7 +3,7 @@
 // forwards clicks and drops here.
 #include "app/Dialogs.h"
 #include "app/Project.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 #include "ladder/LadderCell.h"
 
 #include <string>

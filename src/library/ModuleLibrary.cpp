@@ -149,7 +149,7 @@ void ModuleLibrary::loadFromLines(const std::vector<std::string>& lines, std::ve
         for (std::size_t f = 4; f < fields.size() && f < 4 + MaxEntries; ++f) {
             const std::string& field = fields[f];
             const int entryNumber = static_cast<int>(f) - 3;
-            m.entries[static_cast<std::size_t>(entryNumber)] = parseEntry(field);
+            m.entry(entryNumber) = parseEntry(field);
             const char direction = field.size() >= 2 ? field[1] : ' ';
             if (direction == 'C') ++m.constantCount;
             else if (direction == 'I') ++m.inputCount;

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue of module types read from Z7MODDEF.TXT; read once at start, never written.
-#include "app/Project.h"
+#include "app/DefinitionLayout.h"
+#include "library/Modul.h"
 
 #include <array>
 #include <string>
@@ -13,12 +14,17 @@ constexpr int CategoryCount = 5;
 const char* libraryTabCaption(int category);
 const char* projectTabCaption(int category);
 
-class ModuleLibrary {
+class ModuleLibrary : public DefinitionLayout {
 public:
     // Definition n (1 to 200); an empty definition for any other number.
     const Modul& definition(int number) const;
     Modul& definitionSlot(int number) { return definitions_.at(static_cast<std::size_t>(number)); }
-    bool isDefined(int number) const;
+    bool isDefined(int number) const override;
+    int inputsAndConstants(int number) const override { return definition(number).inputsAndConstants(); }
+    int outputCount(int number) const override { return definition(number).outputCount; }
+    const std::string& suffix(int number, int entry) const override {
+        return definition(number).entries.at(static_cast<std::size_t>(entry)).suffix;
+    }
 
     int lastDefinitionNumber() const { return lastDefinitionNumber_; }
     // Number of the first definition from 1 to lastDefinitionNumber + 1 with exactly this name, or 0.

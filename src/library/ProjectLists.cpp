@@ -42,7 +42,7 @@ bool estimateBlockSize(const Modul& definition, const Jobrecord& instance, int& 
     bytes = 0;
     const int first = definition.inputsAndConstants() + 1;
     for (int e = first; e < first + definition.outputCount && e <= MaxEntries; ++e) {
-        const ModuleEntry& entry = definition.entries[static_cast<std::size_t>(e)];
+        const ModuleEntry& entry = definition.entry(e);
         if (entry.isArray()) {
             int count;
             if (!parseInt(instance.bindings[1], count) || count < 0 || count > MaxCount) {
@@ -112,8 +112,8 @@ ProjectLists rebuildProjectLists(const Project& project, const ModuleLibrary& li
         const int first = definition.inputsAndConstants() + 1;
         for (int e = first; e < first + definition.outputCount && e <= MaxEntries; ++e) {
             DatabaseKind kind;
-            if (databaseKindOfLetter(definition.entries[static_cast<std::size_t>(e)].databaseLetter(), kind))
-                addName(lists, kind, instance.bindings[static_cast<std::size_t>(e)]);
+            if (databaseKindOfLetter(definition.entry(e).databaseLetter(), kind))
+                addName(lists, kind, instance.binding(e));
         }
     }
     // The TX and RX views list the telemetry rows only, never module outputs.

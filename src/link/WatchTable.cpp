@@ -1,7 +1,7 @@
 #include "link/WatchTable.h"
 
 #include "app/Text.h"
-#include "compiler/TypedAddress.h"
+#include "app/TypedAddress.h"
 #include "link/Frames.h"
 
 #include <cstdlib>

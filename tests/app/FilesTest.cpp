@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace z7;
 
@@ -97,4 +99,63 @@ TEST(Files, PathPiecesUseBothSeparators) {
         EXPECT_EQ(extensionOf(c.path), c.extension);
         EXPECT_EQ(replaceExtension(c.path, ".zxn"), c.withZxn);
     }
+}
+
+TEST(Files, ReadersRefuseWhatIsNotARegularFileOfSaneSize) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);  // would block a reader that waits for a writer
+    {
+        // Sparse: 2 GiB without using the disk.
+        const int fd = ::open(dir.file("huge").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t {1} << 31), 0);
+        ::close(fd);
+    }
+    dir.write("limit", std::string(static_cast<std::size_t>(MaxReadFileSize), 'x'));
+    struct Case {
+        std::string path;
+        const char* reason;
+        bool regular;
+    };
+    const Case cases[] = {
+        {dir.file("fifo"), "it is not a regular file", false},
+        {"/dev/zero", "it is not a regular file", false},
+        {"/dev/null", "it is not a regular file", false},
+        {dir.file("huge"), "it is larger than 64 MB", true},
+        {dir.dir(), "it is a folder", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "old";
+        std::string error;
+        EXPECT_FALSE(readFileBytes(c.path, bytes, error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        std::vector<std::string> lines;
+        EXPECT_FALSE(readTextLines(c.path, lines, error));
+        EXPECT_EQ(fileExists(c.path), c.regular);
+    }
+    // Exactly at the limit is still read.
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(readFileBytes(dir.file("limit"), bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), MaxReadFileSize);
+}
+
+TEST(Files, ReplacingALinkedFileChangesItsTargetAndKeepsTheLink) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("real"));
+    dir.write("real/pump.zxn", "old");
+    std::filesystem::create_symlink("real/pump.zxn", dir.file("relative.zxn"));
+    std::filesystem::create_symlink("relative.zxn", dir.file("chain.zxn"));  // a link to a link
+    std::filesystem::create_symlink(dir.file("real/new.zxn"), dir.file("dangling.zxn"));
+    std::string error;
+    ASSERT_TRUE(writeLinesAtomic(dir.file("chain.zxn"), {"new"}, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chain.zxn")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("relative.zxn")));
+    EXPECT_EQ(dir.read("real/pump.zxn"), "new\r\n");
+    ASSERT_TRUE(writeFileAtomic(dir.file("dangling.zxn"), "made", error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.zxn")));
+    EXPECT_EQ(dir.read("real/new.zxn"), "made");
+    EXPECT_EQ(entriesIn(dir.file("real")), 2);  // no temporary file left beside the targets
 }

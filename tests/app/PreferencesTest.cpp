@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using namespace z7;
 
 TEST(Preferences, FirstStartCreatesTheSixDefaultLines) {
@@ -117,4 +120,16 @@ TEST(Preferences, AFailedWriteSaysSoAndKeepsTheOldFile) {
     std::filesystem::create_directories(dir.file("Z7Setup.ini"));
     EXPECT_FALSE(savePreferences(dir.dir(), p, error));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("Z7Setup.ini")));
+}
+
+TEST(Preferences, SomethingElseInThePlaceOfTheFileIsRefusedAndKeptAsItIs) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("Z7Setup.ini").c_str(), 0600), 0);
+    Preferences p;
+    p.port = 5;
+    std::string error;
+    EXPECT_FALSE(readPreferences(dir.dir(), p, error));
+    EXPECT_NE(error.find(dir.file("Z7Setup.ini")), std::string::npos) << error;
+    EXPECT_EQ(p.settingsString(), Preferences::DefaultSettings);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("Z7Setup.ini")));
 }

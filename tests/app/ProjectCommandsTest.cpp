@@ -169,6 +169,21 @@ TEST_F(ProjectCommandsTest, SaveWithoutANameAsksForOne) {
     EXPECT_EQ(read.dateOfLastSave, "11/12/2026 16:00:00");
 }
 
+TEST_F(ProjectCommandsTest, SavingAProjectOpenedThroughALinkWritesTheLinkedFile) {
+    std::filesystem::create_directories(dir.file("shared"));
+    const std::string real = writeProject("shared/PUMP.zxn");
+    std::filesystem::create_symlink("shared/PUMP.zxn", dir.file("PUMP.zxn"));
+    open(dir.file("PUMP.zxn"));
+    ASSERT_EQ(project.instanceCount(), 2);
+    project.instance(2).name = "PUMP2";
+    project.markChanged();
+    ASSERT_TRUE(commands.saveProject());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("PUMP.zxn")));
+    Project read;
+    ASSERT_TRUE(readProjectFile(real, read, library).ok());
+    EXPECT_EQ(read.instance(2).name, "PUMP2");
+}
+
 TEST_F(ProjectCommandsTest, AFailedSaveSaysSoAndKeepsTheMarks) {
     std::filesystem::create_directories(dir.file("folder.zxn"));
     dir.write("keep.zxn", "old content");

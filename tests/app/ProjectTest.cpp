@@ -1,4 +1,5 @@
 #include "app/Project.h"
+#include "library/Modul.h"
 
 #include <gtest/gtest.h>
 

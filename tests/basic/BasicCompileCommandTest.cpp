@@ -33,7 +33,7 @@ TEST(BasicCompileCommand, WritesTheObjectFileNextToTheSource) {
 TEST(BasicCompileCommand, CompilingTwiceGivesIdenticalFiles) {
     TempDir dir;
     std::string source;
-    readFileBytes(std::string(Z7_SOURCE_DIR) + "/tests/fixtures/basic/TAGFMT.BAS", source, source);
+    readFileBytes(std::string(Z7_SOURCE_DIR) + "/examples/basic/TAGFMT.BAS", source, source);
     BasicCompiler compiler;
     compileBasicSource(compiler, linesOf(source), dir.file("T.BAS"));
     const std::string first = dir.read("T.Obj");
@@ -130,9 +130,9 @@ TEST(BasicCompileCommand, UnwritableFolderIsReported) {
     EXPECT_TRUE(outcome.objectFile.empty());
 }
 
-// Hand-checked object files of realistic modules.
+// The hand-checked object files of the example modules (see examples/basic/README.md).
 TEST(BasicCompileCommand, GoldenObjectFiles) {
-    const std::string fixtures = std::string(Z7_SOURCE_DIR) + "/tests/fixtures/basic/";
+    const std::string fixtures = std::string(Z7_SOURCE_DIR) + "/examples/basic/";
     for (const char* name : {"PUMPCTL", "BLOWSEQ", "TAGFMT"}) {
         std::vector<std::string> source;
         std::string error, expected;

@@ -2,8 +2,9 @@
 // A small module library and project builders shared by the compiler tests.
 #include "app/Files.h"
 #include "app/Text.h"
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 #include "library/ModuleLibrary.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ inline Project emptyProject() {
     return p;
 }
 
-inline void fixSourceDate() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+// The image timestamp of every compiled test project, while the guard lives.
+inline ScopedEnv fixedSourceDate() { return ScopedEnv("SOURCE_DATE_EPOCH", "1700000000"); }
 
 struct Compiled {
     std::unique_ptr<CompileContext> context;
@@ -80,7 +82,7 @@ struct Compiled {
 
 inline Compiled compile(Project& project, const std::string& systemDirectory, const std::string& basicDirectory = {},
                         bool alphabetize = false, CompileHooks hooks = {}) {
-    fixSourceDate();
+    const ScopedEnv date = fixedSourceDate();
     CompileSettings settings;
     settings.systemDirectory = systemDirectory;
     settings.basicDirectory = basicDirectory;

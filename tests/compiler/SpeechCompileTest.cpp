@@ -1,7 +1,7 @@
 #include "compiler/SpeechCompile.h"
 
 #include "app/Text.h"
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

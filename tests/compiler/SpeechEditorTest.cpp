@@ -1,7 +1,7 @@
 #include "compiler/SpeechEditor.h"
 
 #include "app/ProjectFile.h"
-#include "support/ScriptedDialogs.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,7 @@
 namespace z7 {
 namespace {
 
-class SpeechEditorTest : public ::testing::Test {
-protected:
-    Project project;
-    test::ScriptedDialogs dialogs;
-    ModuleLibrary library;
-    ProjectLists lists;
-    ListsRefresh refresh {library, lists};
-    SpeechEditor editor {project, dialogs, refresh};
-};
+using SpeechEditorTest = test::EditorFixture<SpeechEditor>;
 
 TEST_F(SpeechEditorTest, SaveStoresHeaderAndTheLinesThatSaySomething) {
     project.speechReports = {"~Alarm|||||1", "|5|", "~Other|||||2", "|6|"};

@@ -2,7 +2,7 @@
 
 #include "app/Text.h"
 
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "compiler/TableEditor.h"
 
-#include "support/ScriptedDialogs.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,8 @@
 namespace z7 {
 namespace {
 
-class TableEditorTest : public ::testing::Test {
+class TableEditorTest : public test::EditorFixture<TableEditor> {
 protected:
-    Project project;
-    test::ScriptedDialogs dialogs;
-    ModuleLibrary library;
-    ProjectLists lists;
-    ListsRefresh refresh {library, lists};
-    TableEditor editor {project, dialogs, refresh};
 
     void typeTable(const std::string& name) {
         editor.newTable();

@@ -3,6 +3,7 @@
 
 #include "DocFixture.h"
 #include "app/Files.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +118,13 @@ TEST_F(Documentation, DatabaseListsAndCrossReferences) {
 }
 
 TEST_F(Documentation, GenerateWritesTheFileAndReportsTheLineCount) {
-    ::setenv("SOURCE_DATE_EPOCH", "1781172000", 1);
     Project project = namesProject();
     const std::string path = dir.file("West Station.zxn.Txt");
     dir.write("West Station.zxn.Txt", "old document");
-    const DocumentationResult result = GenerateDocumentation(project, library, settings, path);
-    ::unsetenv("SOURCE_DATE_EPOCH");
+    const DocumentationResult result = [&] {
+        const test::ScopedEnv date("SOURCE_DATE_EPOCH", "1781172000");
+        return GenerateDocumentation(project, library, settings, path);
+    }();
     ASSERT_TRUE(result.ok) << result.message;
     Lines lines;
     std::string error;

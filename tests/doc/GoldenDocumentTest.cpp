@@ -2,6 +2,7 @@
 #include "doc/Documentation.h"
 
 #include "app/Files.h"
+#include "support/ScopedEnv.h"
 #include "app/ProjectFile.h"
 #include "support/TempDir.h"
 
@@ -35,9 +36,10 @@ TEST_P(GoldenDocument, MatchesTheCheckedFile) {
     settings.systemDirectory = source + "system/";
     settings.choices = DocumentationChoices::all();
     test::TempDir dir;
-    ::setenv("SOURCE_DATE_EPOCH", "1765450000", 1);
-    const DocumentationResult result = GenerateDocumentation(project, library, settings, dir.file("out.Txt"));
-    ::unsetenv("SOURCE_DATE_EPOCH");
+    const DocumentationResult result = [&] {
+        const test::ScopedEnv date("SOURCE_DATE_EPOCH", "1765450000");
+        return GenerateDocumentation(project, library, settings, dir.file("out.Txt"));
+    }();
     ASSERT_TRUE(result.ok) << result.message;
 
     std::string expected, error;

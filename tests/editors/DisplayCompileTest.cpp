@@ -1,6 +1,6 @@
 #include "editors/DisplayCompile.h"
 
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

@@ -1,44 +1,21 @@
 // The sample project compiles cleanly, and every section from ladder to speech holds records.
-#include "app/Files.h"
-#include "app/ProjectFile.h"
 #include "app/Text.h"
-#include "basic/BasicCompileCommand.h"
-#include "compiler/CompileDriver.h"
-
-#include "support/TempDir.h"
+#include "support/ExampleProject.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 namespace z7 {
 namespace {
 
-const std::string SourceDir = Z7_SOURCE_DIR;
-
 TEST(ExampleSections, CompilesCleanlyWithEverySection) {
-    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
-    ModuleLibrary library;
-    std::vector<std::string> messages;
-    ASSERT_TRUE(library.load(SourceDir + "/system/", messages));
-    Project project;
-    ASSERT_TRUE(readProjectFile(SourceDir + "/examples/projects/PUMPSTN.zxn", project, library).ok());
-
-    test::TempDir dir;
-    for (const char* source : {"PUMPCTL", "BLOWSEQ"}) {
-        std::string bytes, error;
-        ASSERT_TRUE(readFileBytes(SourceDir + "/examples/basic/" + source + ".BAS", bytes, error)) << error;
-        const BasicCompileResult basic = compileBasicBytes(bytes);
-        ASSERT_TRUE(basic.errors.empty()) << source;
-        ASSERT_TRUE(writeLinesAtomic(dir.file(std::string(source) + ".Obj"), basic.objectLines, error)) << error;
-    }
-    CompileSettings settings;
-    settings.systemDirectory = dir.dir();
-    settings.basicDirectory = dir.dir();
-    CompileContext context(project, library, settings);
-    const CompileResult result = compileProject(context);
-    ASSERT_TRUE(result.success) << context.errors.messages().front();
+    test::ExampleCompile example;
+    ASSERT_NO_FATAL_FAILURE(example.prepare());
+    ASSERT_NO_FATAL_FAILURE(example.read(test::ExamplesDir + "projects/PUMPSTN.zxn"));
+    const CompileResult result = example.compile();
+    ASSERT_TRUE(result.success) << example.firstError();
+    const CompileContext& context = *example.context;
 
     // Record types of each section, by its header's second character.
     std::map<char, std::vector<std::string>> types;

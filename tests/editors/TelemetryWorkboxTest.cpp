@@ -1,6 +1,6 @@
 #include "editors/TelemetryWorkbox.h"
 
-#include "support/ScriptedDialogs.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,9 @@ TelemetryRow tlm(std::string port, std::string src, std::string dst, std::string
     return {port, src, dst, word, "-", name, "", type, "", address};
 }
 
-class TelemetryWorkboxTest : public ::testing::Test {
+class TelemetryWorkboxTest : public test::EditorFixture<TelemetryWorkbox> {
 protected:
-    Project project;
-    test::ScriptedDialogs dialogs;
-    ModuleLibrary library;
-    ProjectLists lists;
-    ListsRefresh refresh {library, lists};
-    TelemetryWorkbox box {project, dialogs, refresh};
+    TelemetryWorkbox& box = editor;
 
     std::vector<std::string> column(int c) const {
         std::vector<std::string> values;

@@ -1,6 +1,6 @@
 #include "ladder/LadderEditor.h"
 
-#include "support/ScriptedDialogs.h"
+#include "support/EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,8 @@
 namespace z7 {
 namespace {
 
-class LadderEditorTest : public ::testing::Test {
+class LadderEditorTest : public test::EditorFixture<LadderEditor> {
 protected:
-    Project project;
-    test::ScriptedDialogs dialogs;
-    ModuleLibrary library;
-    ProjectLists lists;
-    ListsRefresh refresh {library, lists};
-    LadderEditor editor {project, dialogs, refresh};
 
     LadderRung& row(int r) { return project.ladderRows[static_cast<std::size_t>(r)]; }
     void clearMarks() { project.needToSave = project.needToCompile = project.entriesChanged = false; }

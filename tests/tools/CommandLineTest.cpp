@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -80,9 +80,7 @@ public:
             ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--program-out", programOut.c_str(), nullptr);
             ::_exit(127);
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::filesystem::exists(link_) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForLink(dir.dir());
     }
     ~Simulator() {
         if (pid_ > 0) {
@@ -94,6 +92,20 @@ public:
     bool started() const { return pid_ > 0 && std::filesystem::exists(link_); }
 
 private:
+    // Woken by the folder's creation events rather than by polling; gives up after 10 s of silence.
+    void waitForLink(const std::string& folder) const {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0) return;
+        ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+        while (!std::filesystem::exists(link_)) {
+            pollfd ready {watch, POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) break;
+            char events[4096];
+            if (::read(watch, events, sizeof events) <= 0) break;
+        }
+        ::close(watch);
+    }
+
     std::string link_;
     pid_t pid_ = -1;
 };

@@ -5,7 +5,7 @@
 
 #include "app/Clock.h"
 #include "app/ProjectFile.h"
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 
 #include <iostream>
 

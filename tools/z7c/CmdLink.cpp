@@ -6,7 +6,7 @@
 
 #include "app/ProjectFile.h"
 #include "app/Text.h"
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 #include "link/LinkSession.h"
 
 #include <iostream>

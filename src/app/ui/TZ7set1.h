@@ -8,7 +8,7 @@
 #include "app/ProjectCommands.h"
 #include "cards/CardCageEditor.h"
 #include "doc/VariableSearch.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 #include "editors/TelemetryWorkbox.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"

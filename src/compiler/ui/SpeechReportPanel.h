@@ -3,7 +3,7 @@
 // "Variable Speech Format Definition:" box, and the "Spch Reports" tab that lists the reports.
 #include "compiler/SpeechEditor.h"
 #include "compiler/ui/SpeechSynthesizer.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 
 #include <QGroupBox>
 

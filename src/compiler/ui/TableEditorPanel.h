@@ -2,7 +2,7 @@
 // "Table Editor": the panel over the core TableEditor, with the "Tables" tab that lists the
 // project's tables. Every click, key and drop goes to the editor; the widgets show its state.
 #include "compiler/TableEditor.h"
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 
 #include <QGroupBox>
 

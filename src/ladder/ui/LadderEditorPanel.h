@@ -2,7 +2,7 @@
 // "Ladder Editor" (GroupBox18): draws the rungs of the project in StringGrid12 and forwards every
 // click, pointer move, drop and button to the core LadderEditor; the coil panel GroupBox19 takes a
 // coil's tag and delays.
-#include "editors/ListsRefresh.h"
+#include "library/ListsRefresh.h"
 #include "ladder/LadderEditor.h"
 #include "ladder/ui/LadderPictures.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 #include "compiler/SpeechCompile.h"
 #include "compiler/TableCompile.h"

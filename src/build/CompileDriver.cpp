@@ -1,4 +1,4 @@
-#include "compiler/CompileDriver.h"
+#include "build/CompileDriver.h"
 
 #include "app/Clock.h"
 #include "app/Files.h"
@@ -9,7 +9,7 @@
 #include "compiler/ModuleEmission.h"
 #include "compiler/ModuleOrderList.h"
 #include "compiler/RamAssignment.h"
-#include "compiler/SectionEmitters.h"
+#include "build/SectionEmitters.h"
 
 namespace z7 {
 
@@ -17,6 +17,23 @@ namespace {
 
 // Longer lines cannot be downloaded to the controller.
 constexpr std::size_t MaxImageLineLength = 248;
+
+// Gives every named value of the project a RAM address before any record is written.
+void AssignRam(CompileContext& context) {
+    const StatusNames statusNames = statusNamesOf(context);
+    for (int ramPass = 1; ramPass <= 3; ++ramPass) {
+        AssignInstanceRam(context, ramPass, statusNames);
+        AssignRxRam(context, ramPass);
+        AssignSpeechRam(context, ramPass);
+        AssignLadderRam(context, ramPass);
+        AssignTableRam(context, ramPass);
+        AssignBasicRam(context, ramPass);
+        if (ramPass == 3) SizeBasicObjects(context);
+    }
+    RegisterLadderDelays(context);
+    PlaceTimers(context);
+    PlaceTriggers(context);
+}
 
 void resetContext(CompileContext& context) {
     context.errorCount = 0;
@@ -40,11 +57,11 @@ void appendFileNameLine(CompileContext& context) {
     context.image.append("#0 File name...|\\");
     std::string text = fileNameOf(context.project.fileName) + "  " + formatDateTime(outputTime());
     text = padRight(cut(text, 39), 39);
-    context.image.append(hexUpper(context.FlashPointer) + "|" + text + "|\\");
+    context.image.append(recordLine(context.FlashPointer, {text}));
     context.FlashPointer += 40;
 }
 
-int cardCode(const CardCage& cage, int c, int s) { return cage.cages[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)]; }
+int cardCode(const CardCage& cage, int c, int s) { return cage.code(c, s); }
 
 void appendCardLine(CompileContext& context) {
     context.image.append("#2 Cards...|\\");
@@ -63,7 +80,7 @@ void appendCardLine(CompileContext& context) {
         for (int first : {1, 5}) {
             std::uint32_t word = 0;
             for (int s = first; s < first + 4; ++s) word = (word << 8) | (static_cast<std::uint32_t>(cardCode(cage, c, s)) & 0xFF);
-            line += hexUpper(word) + "|";
+            appendFields(line, {hexUpper(word)});
         }
     context.image.append(line + "\\");
 }
@@ -82,7 +99,7 @@ std::string systemPointersLine(std::uint32_t address, const SystemPointers& p) {
     std::string line = hexUpper(address) + "|";
     for (std::uint32_t word : {p.modules, p.dsps, p.tx, p.rx, p.tmrs, p.timerCount, p.trigs, p.triggerCount, p.unitTypeBoards,
                                p.comBufDef, p.tbls})
-        line += hexUpper(word) + "|";
+        appendFields(line, {hexUpper(word)});
     return line + "\\";
 }
 
@@ -203,8 +220,8 @@ CompileResult compileProject(CompileContext& context, const std::string& outputP
     const std::uint32_t flashUsed = context.FlashPointer - FlashBase;
     project.usedRamBytes = context.ramMap.usedCount();
     project.usedFlashBytes = flashUsed;
-    if (context.ramMap.usedCount() > RamLimit) context.addError("Insufficient RAM for application");
-    if (flashUsed > FlashLimit) context.addError("Insufficient FLASH for application");
+    if (context.ramMap.usedCount() > RamSize) context.addError("Insufficient RAM for application");
+    if (flashUsed > FlashSize) context.addError("Insufficient FLASH for application");
     checkLineLengths(context);
 
     if (context.errorCount == 0 && !context.halt) {

@@ -1,4 +1,4 @@
-#include "CompilerTestSupport.h"
+#include "compiler/CompilerTestSupport.h"
 
 #include "support/TempDir.h"
 
@@ -150,12 +150,12 @@ TEST_F(DriverTest, FlashLimitIsInclusive) {
     };
     const auto probe = compileWithConstants(0, 0);
     ASSERT_TRUE(probe.result.success) << probe.errors().front();
-    const std::uint32_t room = FlashLimit - (probe.context->FlashPointer - FlashBase);
+    const std::uint32_t room = FlashSize - (probe.context->FlashPointer - FlashBase);
     const int strings = static_cast<int>(room / 204);
     const int integers = static_cast<int>(room % 204 / 4);
     const auto exact = compileWithConstants(strings, integers);
     EXPECT_TRUE(exact.result.success);
-    EXPECT_EQ(exact.context->FlashPointer - FlashBase, FlashLimit);
+    EXPECT_EQ(exact.context->FlashPointer - FlashBase, FlashSize);
     const auto over = compileWithConstants(strings, integers + 1);
     EXPECT_EQ(over.errors(), std::vector<std::string> {"Insufficient FLASH for application"});
 }

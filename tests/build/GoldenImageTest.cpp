@@ -1,4 +1,4 @@
-#include "CompilerTestSupport.h"
+#include "compiler/CompilerTestSupport.h"
 
 #include "support/TempDir.h"
 
