@@ -6,6 +6,7 @@
 #include "sim/SimulatedCards.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct ModuleRecord {
     std::uint32_t address = 0;
     int number = 0;
     std::vector<TypedAddress> items;
-    std::vector<double> state;  // the module's own memory between scans
+    std::deque<double> state;  // the module's own memory between scans; growing keeps references
 };
 
 class ModuleStep {
