@@ -423,7 +423,7 @@ const std::vector<ModuleBehaviour> Table = {
          m.out(6, m.in(2) + x * (m.in(3) + x * (m.in(4) + x * m.in(5))));
      }},
     {16, false, "Float to integer", "Int = In rounded to the nearest integer, limited to the integer range; Ovr when limited.", floatToInteger},
-    {19, false, "Compare", "GT when A - B > Band, EQ when |A - B| <= Band, LT when A - B < -Band.", compare},
+    {19, false, "Compare", "GT when A - B > Band, EQ when A - B lies within Band either way, LT when A - B < -Band.", compare},
     {21, false, "Logic AND", "Out = every bound input on (off when none is bound).", logicAnd},
     {22, false, "Logic OR", "Out = any input on, inverted by Inv.", logicOr},
     {25, false, "PID loop", "Err = SP - PV (negated when Rev); Out = Kp x Err + integral (Kp x Err / (Ti x 60) per second) + Kp x Td x 60 x dErr/dt, limited to OutLo-OutHi without wind-up; in Man mode Out = ManOut and the integral tracks it; Auto = not Man.", pid},

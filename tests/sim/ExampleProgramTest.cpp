@@ -224,3 +224,33 @@ TEST(StimulusFile, BadLinesAreReportedAndNothingIsKept) {
         EXPECT_EQ(cards.input({2, 1, 4}), expected) << seconds;
     }
 }
+
+TEST_F(ExampleProgram, ModulesWithoutBehaviourHoldTheirOutputs) {
+    ASSERT_EQ(findBehaviour(20), nullptr);  // Bar graph
+    ASSERT_TRUE(model.poke(address("LVLBAR.Pct"), "42"));
+    for (int i = 0; i < 3; ++i) model.scan();
+    EXPECT_EQ(value("LVLBAR.Pct"), 42);
+}
+
+TEST_F(ExampleProgram, TriggersFireAsNamedAndAreSeenForOneScan) {
+    // The System module fires BootTrg in the first scan, SecTrg as each second passes; the
+    // plain names show them in the following scan only.
+    std::vector<int> boot, second;
+    for (int scan = 1; scan <= 25; ++scan) {
+        model.scan();
+        if (value("System.BootTrg") != 0) boot.push_back(scan);
+        if (value("System.SecTrg") != 0) second.push_back(scan);
+    }
+    EXPECT_EQ(boot, std::vector<int>{2});
+    EXPECT_EQ(second, (std::vector<int>{11, 21}));
+}
+
+TEST(SimulatorReadme, DocumentsEveryModuleBehaviour) {
+    std::string readme, error;
+    ASSERT_TRUE(readFileBytes(SourceDir + "/README.md", readme, error)) << error;
+    for (const ModuleBehaviour& b : moduleBehaviours())
+        EXPECT_NE(readme.find("| " + std::to_string(b.number) + " | " + b.name + " | " + (b.io ? "I/O" : "library") +
+                              " | " + b.documentation + " |"),
+                  std::string::npos)
+            << b.number << " " << b.name;
+}
