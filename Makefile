@@ -25,7 +25,7 @@ test: deps
 bench: deps
 	cmake -S . -B build/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZ7_TESTS=OFF -DZ7_BENCH=ON
 	cmake --build build/bench -j$(JOBS)
-	@for b in build/bench/bench/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@for b in build/bench/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 
 clean:
 	rm -rf build

@@ -31,7 +31,9 @@ public:
     YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::Yes; }
     void message(const std::string&) override {}
     void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&, const std::string& = {}) override {
+        return {};
+    }
     std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return {};
     }

@@ -19,7 +19,9 @@ public:
     virtual void message(const std::string& text) = 0;     // plain message, OK
     virtual void beep() = 0;
     // File dialogs: the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter) = 0;
+    // The default extension is added to a typed name that has none.
+    virtual std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter,
+                                                      const std::string& defaultExtension = {}) = 0;
     virtual std::optional<std::string> chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                                       const std::string& defaultExtension) = 0;
 };

@@ -75,7 +75,7 @@ void ProjectCommands::finishOpen() {
 void ProjectCommands::openProject() {
     if (!guard()) return;
     resetProject();
-    const auto path = dialogs_.chooseOpenFile(preferences_.projectDirectory, "Project Files...*.*|*.*");
+    const auto path = dialogs_.chooseOpenFile(preferences_.projectDirectory, "Project Files...*.*|*.*", "Z7");
     if (path) readInto(*path);
     // A cancelled dialog leaves the new project, which still wants a compile before a download.
     project_.needToSave = false;

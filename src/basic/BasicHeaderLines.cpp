@@ -1,6 +1,8 @@
 // The lines before the code section: section lines and the input and output definitions.
 #include "basic/BasicCompiler.h"
 
+#include "app/SaturatingSize.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -15,14 +17,12 @@ std::uint64_t dimensionValue(const std::string& digits) {
     std::uint64_t value = 0;
     for (const char c : digits) {
         if (c == '.') break;
-        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), SizeLimit);
+        value = appendDecimalDigit(value, c, SizeLimit);
     }
     return value;
 }
 
-std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
-    return a != 0 && b > SizeLimit / a ? SizeLimit : a * b;
-}
+std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) { return z7::saturatingProduct(a, b, SizeLimit); }
 
 bool isSectionWord(const std::string& section) {
     return section == "#INPUTS" || section == "#OUTPUTS" || section == "#CODE" || section == "#MODULE";

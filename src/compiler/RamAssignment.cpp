@@ -12,8 +12,8 @@ namespace z7 {
 namespace {
 
 struct InstanceSizes {
-    std::int32_t arrayCount = DefaultArrayCount;
-    std::int32_t stringLength = DefaultStringLength;
+    std::uint64_t arrayCount = DefaultArrayCount;
+    std::uint64_t stringLength = DefaultStringLength;
     std::uint32_t module168Element = 4;
     bool valid = true;
 };
@@ -46,20 +46,20 @@ InstanceSizes sizesOf(const Jobrecord& instance, const Modul& definition, const 
 }
 
 // Bytes one element of output item j takes.
-std::uint32_t elementSize(const Jobrecord& instance, const ModuleEntry& entry, bool firstOutput, const InstanceSizes& sizes) {
+std::uint64_t elementSize(const Jobrecord& instance, const ModuleEntry& entry, bool firstOutput, const InstanceSizes& sizes) {
     if (firstOutput && instance.definitionNumber == 18) return 16;
     if (firstOutput && instance.definitionNumber == 168) return sizes.module168Element;
     if (entry.databaseLetter() == 'S') return stringElementSize(sizes.stringLength);
     return 4;
 }
 
-std::uint32_t blockSize(const Jobrecord& instance, const Modul& definition, const InstanceSizes& sizes) {
-    std::uint32_t size = 0;
+std::uint64_t blockSize(const Jobrecord& instance, const Modul& definition, const InstanceSizes& sizes) {
+    std::uint64_t size = 0;
     const int first = definition.inputsAndConstants() + 1;
     for (int j = first; j <= definition.entryTotal() && j <= MaxEntries; ++j) {
         const ModuleEntry& entry = definition.entries[static_cast<std::size_t>(j)];
-        const std::uint32_t element = elementSize(instance, entry, j == first, sizes);
-        size += entry.isArray() ? element * static_cast<std::uint32_t>(sizes.arrayCount) : element;
+        const std::uint64_t element = elementSize(instance, entry, j == first, sizes);
+        size = std::min(size + (entry.isArray() ? sizeProduct(element, sizes.arrayCount) : element), SizeCeiling);
     }
     return size;
 }
@@ -78,7 +78,10 @@ void layOutInstance(CompileContext& context, const Jobrecord& instance, const Mo
             context.symbols.addTrigger(b);
             continue;
         }
-        const std::uint32_t n = entry.isArray() ? static_cast<std::uint32_t>(sizes.arrayCount) : 1;
+        // Without a block (it was not found) no address is given; the compile has its error already.
+        if (instance.ramStart == 0) continue;
+        // A found block lies in RAM, so every step below stays inside its 32-bit range.
+        const auto n = static_cast<std::uint32_t>(entry.isArray() ? sizes.arrayCount : 1);
         switch (entry.databaseLetter()) {
         case 'D':
             context.symbols.addStatus(b, p);
@@ -90,11 +93,11 @@ void layOutInstance(CompileContext& context, const Jobrecord& instance, const Mo
             break;
         case 'I':
             context.symbols.addInteger(b, p);
-            p += n * elementSize(instance, entry, j == first, sizes);
+            p += n * static_cast<std::uint32_t>(elementSize(instance, entry, j == first, sizes));
             break;
         case 'S':
             context.symbols.addString(b, p);
-            p += n * stringElementSize(sizes.stringLength);
+            p += n * static_cast<std::uint32_t>(stringElementSize(sizes.stringLength));
             break;
         default:
             break;
@@ -113,15 +116,15 @@ void assignInstances(CompileContext& context, int ramPass, const std::unordered_
                                                           definition.entries[static_cast<std::size_t>(j)].code);
         const InstanceSizes sizes = sizesOf(instance, definition, statusNames);
         if (!sizes.valid && ramPass == 1) context.reportError("Size is not a whole number in " + cut(instance.name, MaxNameLength));
-        const std::uint32_t size = blockSize(instance, definition, sizes);
+        const std::uint64_t size = blockSize(instance, definition, sizes);
         const std::int64_t stored = static_cast<std::int64_t>(instance.ramEnd) - static_cast<std::int64_t>(instance.ramStart) + 1;
-        if (stored < static_cast<std::int64_t>(size)) {
+        if (stored < 0 || static_cast<std::uint64_t>(stored) < size) {
             instance.ramStart = 0;
             instance.ramEnd = 0;
         }
         if (ramPass == 2 && instance.ramStart == 0) {
             project.markChanged();
-            const RamBlock block = FindRamBlock(context, size, instance.name);
+            const RamBlock block = FindRamBlock(context, allocationSize(size), instance.name);
             if (block.found()) {
                 instance.ramStart = block.first();
                 instance.ramEnd = block.end;
@@ -140,15 +143,14 @@ std::size_t firstRamField(const std::vector<std::string>& fields) {
 }
 
 // Bytes of one BASIC parameter field (inputs take none); false when its shape is not readable.
-bool basicFieldSize(const std::string& field, std::uint32_t& size) {
+bool basicFieldSize(const std::string& field, std::uint64_t& size) {
     size = 0;
     if (startsWith(field, "I")) return true;
     std::uint64_t elements = 1;
-    std::int32_t length = -1;
+    std::int64_t length = -1;
     const bool ok = readBasicFieldShape(field.empty() ? field : field.substr(1), elements, length);
-    const std::uint64_t each = startsWith(field, "s") ? static_cast<std::uint64_t>(length < 0 ? DefaultStringLength : length) : 4;
-    const std::uint64_t total = elements * each;
-    size = total > RamMap::Entries ? RamMap::Entries : static_cast<std::uint32_t>(total);
+    const std::uint64_t each = startsWith(field, "s") ? (length < 0 ? DefaultStringLength : static_cast<std::uint64_t>(length)) : 4;
+    size = sizeProduct(elements, each);
     return ok;
 }
 
@@ -160,24 +162,24 @@ void assignBasicModules(CompileContext& context, int ramPass) {
         if (fields.size() < 2) continue;
         const std::string moduleName = fields[0];
         const std::size_t ramField = firstRamField(fields);
-        std::uint32_t size = 0;
+        std::uint64_t size = 0;
         bool shapesOk = true;
         for (std::size_t i = 2; i < ramField; ++i) {
-            std::uint32_t fieldSize = 0;
+            std::uint64_t fieldSize = 0;
             shapesOk = basicFieldSize(fields[i], fieldSize) && shapesOk;
-            size += fieldSize;
+            size = std::min(size + fieldSize, SizeCeiling);
         }
         if (!shapesOk && ramPass == 1) context.reportError("Size is not a whole number in BASIC module " + cut(moduleName, MaxNameLength));
         std::uint32_t start = ramField < fields.size() ? readHexField(fields[ramField]) : 0;
         const std::uint32_t end = ramField + 1 < fields.size() ? readHexField(fields[ramField + 1]) : 0;
         // A module without variables holds the one-byte block that a request of 0 bytes gives;
         // that block is kept, not allocated anew in every compile.
-        const std::uint32_t held = std::max<std::uint32_t>(size, 1);
+        const std::uint64_t held = std::max<std::uint64_t>(size, 1);
         if (static_cast<std::uint64_t>(start) + held != static_cast<std::uint64_t>(end) + 1) start = 0;
         if (ramPass == 1 && start > 0) ReserveRange(context, start, end);
         if (ramPass != 2) continue;
         if (start == 0) {
-            const RamBlock block = FindRamBlock(context, size, moduleName);
+            const RamBlock block = FindRamBlock(context, allocationSize(size), moduleName);
             if (block.found()) {
                 // Rewritten field by field, so that a "$" inside an output name is never taken
                 // for the start of the RAM fields.
@@ -200,6 +202,10 @@ void assignBasicModules(CompileContext& context, int ramPass) {
             case 'I': context.symbols.constants.registerConstant(name, "XXXX"); break;
             case 'm': context.symbols.addTimer(name); break;
             case 't': context.symbols.addTrigger(name); break;
+            default: break;
+            }
+            // Without a block (it was not found) no address is given; the compile has its error already.
+            if (start > 0) switch (letter) {
             case 'f': context.symbols.addFloat(name, p); break;
             case 'i': context.symbols.addInteger(name, p); break;
             case 'n': context.symbols.addStatus(name, p); break;
@@ -207,9 +213,9 @@ void assignBasicModules(CompileContext& context, int ramPass) {
             default: break;
             }
             if (letter != 'I' && letter != 'm' && letter != 't') {
-                std::uint32_t fieldSize = 0;
+                std::uint64_t fieldSize = 0;
                 basicFieldSize(field, fieldSize);
-                p += fieldSize;
+                p += static_cast<std::uint32_t>(fieldSize);  // inside the block that was found
             }
         }
         context.basicObjects.registerFile(objectFileNameOf(fields[1]));

@@ -2,23 +2,41 @@
 
 #include "app/Text.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace z7 {
 
 namespace {
-// Larger counts could never fit into controller RAM; the limit keeps block arithmetic in range.
-constexpr std::int32_t MaxSize = 100000;
+
+// A whole decimal number of 0 or more, blanks around it and a "+" allowed as parseInt allows them.
+bool parseSize(std::string_view text, std::uint64_t& value) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    std::string_view t = text.substr(b, e - b);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty()) return false;
+    value = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return false;
+        value = appendDecimalDigit(value, c, SizeCeiling);
+    }
+    return true;
 }
 
-bool readSizeBinding(const std::string& binding, std::int32_t fallback, std::int32_t& value) {
+}  // namespace
+
+bool readSizeBinding(const std::string& binding, std::uint64_t fallback, std::uint64_t& value) {
     value = fallback;
     if (binding.empty()) return true;
-    std::int32_t parsed = 0;
-    if (!parseInt(binding, parsed) || parsed < 0 || parsed > MaxSize) return false;
+    std::uint64_t parsed = 0;
+    if (!parseSize(binding, parsed)) return false;
     value = parsed;
     return true;
 }
 
-bool readBasicFieldShape(const std::string& name, std::uint64_t& elements, std::int32_t& length) {
+bool readBasicFieldShape(const std::string& name, std::uint64_t& elements, std::int64_t& length) {
     elements = 1;
     length = -1;
     const std::size_t open = name.find('(');
@@ -27,17 +45,18 @@ bool readBasicFieldShape(const std::string& name, std::uint64_t& elements, std::
         if (close == std::string::npos) return false;
         const std::vector<std::string> dims = splitFields(std::string_view(name).substr(open + 1, close - open - 1), ',');
         for (std::size_t i = 0; i < dims.size() && i < 10; ++i) {
-            std::int32_t d = 0;
-            if (!parseInt(dims[i], d) || d < 0 || d > MaxSize) return false;
-            elements *= static_cast<std::uint64_t>(d);
-            if (elements > static_cast<std::uint64_t>(MaxSize) * 64) return false;
+            std::uint64_t d = 0;
+            if (!parseSize(dims[i], d)) return false;
+            elements = sizeProduct(elements, d);
         }
     }
     const std::size_t openSquare = name.find('[');
     if (openSquare != std::string::npos) {
         const std::size_t close = name.find(']', openSquare);
         if (close == std::string::npos) return false;
-        if (!parseInt(name.substr(openSquare + 1, close - openSquare - 1), length) || length < 0 || length > MaxSize) return false;
+        std::uint64_t parsed = 0;
+        if (!parseSize(name.substr(openSquare + 1, close - openSquare - 1), parsed)) return false;
+        length = static_cast<std::int64_t>(parsed);
     }
     return true;
 }

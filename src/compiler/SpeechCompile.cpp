@@ -15,17 +15,6 @@ constexpr std::uint32_t HeaderRecordSize = 56;
 constexpr int CompiledCells = 14;  // the line enable and the first 13 phrase cells
 constexpr int SpeechCardType = 3;
 
-bool startsWithDigit(const std::string& s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0])); }
-
-std::uint32_t leadingNumber(const std::string& s) {
-    std::uint32_t n = 0;
-    for (char c : s) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        n = n * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return n;
-}
-
 class SpeechEmitter {
 public:
     explicit SpeechEmitter(CompileContext& context) : context_(context) {}
@@ -95,7 +84,7 @@ private:
                     context_.reportEmitError("Cannot find " + cell + " in speech report " + name_);
                     break;
                 }
-                words.push_back(hexUpper(leadingNumber(cell)));
+                words.push_back(hexUpper(speechPhraseNumber(cell)));
                 continue;
             }
             if (!containsChar(cell, ';')) {
@@ -123,7 +112,7 @@ private:
 }  // namespace
 
 std::uint32_t speechFormatWord(const std::string& format) {
-    if (startsWithDigit(format)) return leadingNumber(format);
+    if (startsWithDigit(format)) return speechPhraseNumber(format);
     const std::size_t point = format.find('.');
     const std::size_t before = point == std::string::npos ? format.size() : point;
     const std::size_t after = point == std::string::npos ? 0 : format.size() - point - 1;

@@ -12,6 +12,20 @@ int phraseNumber(const std::string& text) {
     std::int32_t n = 0;
     return parseInt(text, n) && n >= 1 && n <= SpeechMessageCount ? n : 0;
 }
+
+constexpr int MaxBoard = 8;
+// The phrase cells a line record holds: the fourteenth is never compiled.
+constexpr int CompiledPhraseCells = SpeechPhraseCells - 1;
+
+// A project file line starting with these is read back as a report header or a section end.
+bool startsALineBadly(const std::string& text, const std::string& what, Dialogs& dialogs) {
+    for (const char c : {'~', '!'})
+        if (!text.empty() && text[0] == c) {
+            dialogs.error(what + " cannot begin with the character \"" + std::string(1, c) + "\".");
+            return true;
+        }
+    return false;
+}
 }  // namespace
 
 SpeechEditor::SpeechEditor(Project& project, Dialogs& dialogs, const ListsRefresh& lists)
@@ -137,9 +151,11 @@ void SpeechEditor::clickCell(int column, int row) {
     formatVisible_ = true;
 }
 
-void SpeechEditor::typeFormat(const std::string& text) {
+bool SpeechEditor::typeFormat(const std::string& text) {
+    if (!acceptStorableText(text, "The format", dialogs_)) return false;
     formatText_ = text;
     edited();
+    return true;
 }
 
 void SpeechEditor::dropPhraseOnFormat(int phrase) {
@@ -186,23 +202,62 @@ void SpeechEditor::blankCell() {
     edited();
 }
 
-void SpeechEditor::dropOnGrid(int column, int row, const std::string& text, int phrase) {
-    if (!validCell(column, row)) return;
+bool SpeechEditor::dropOnGrid(int column, int row, const std::string& text, int phrase) {
+    if (!validCell(column, row)) return false;
+    // The line enable starts the stored line; the other cells are held to the same rule.
+    if (phrase == 0 &&
+        (!acceptStorableText(text, "A report cell", dialogs_) || startsALineBadly(text, "A report cell", dialogs_)))
+        return false;
     display_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
     values_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
         phrase > 0 ? std::to_string(phrase) : text + ";" + DefaultSpeechPicture;
     edited();
+    return true;
 }
 
-void SpeechEditor::setPhrase(int number, const std::string& text) {
-    if (number < 1 || number > SpeechMessageCount) return;
+bool SpeechEditor::setPhrase(int number, const std::string& text) {
+    if (number < 1 || number > SpeechMessageCount) return false;
+    if (!acceptStorableText(text, "A phrase", dialogs_) || startsALineBadly(text, "A phrase", dialogs_)) return false;
+    // The project file reads a one-character message line back as an empty message.
+    if (text.size() == 1) {
+        dialogs_.error("A phrase must have at least two characters.");
+        return false;
+    }
     project_.speechMessages[static_cast<std::size_t>(number)] = text;
     project_.markChanged();
+    return true;
 }
 
-void SpeechEditor::setName(const std::string& name) {
+bool SpeechEditor::setName(const std::string& name) {
+    if (!acceptStorableText(name, "The report name", dialogs_)) return false;
     header_.name = name;
     edited();
+    return true;
+}
+
+bool SpeechEditor::typeBoard(const std::string& text) {
+    std::int32_t board = 0;
+    if (!parseInt(text, board) || board < 0 || board > MaxBoard) {
+        dialogs_.error("The board number must be a whole number from 0 to " + std::to_string(MaxBoard) + ".");
+        return false;
+    }
+    if (board != header_.board) setBoard(board);
+    return true;
+}
+
+std::string SpeechEditor::spokenText(int row) const {
+    if (row < 1 || row >= gridRows()) return {};
+    std::string spoken;
+    const GridRow& values = values_[static_cast<std::size_t>(row)];
+    for (int k = 2; k < 2 + CompiledPhraseCells; ++k) {
+        const std::string& value = values[static_cast<std::size_t>(k)];
+        if (value.empty()) break;
+        const std::string said = displayTextOf(value);
+        if (said.empty()) continue;
+        if (!spoken.empty()) spoken += ' ';
+        spoken += said;
+    }
+    return spoken;
 }
 
 void SpeechEditor::setBoard(int board) {

@@ -34,19 +34,24 @@ public:
     void insertLine();
     void deleteLine();
     void blankCell();
-    // A variable name (phrase 0) or a phrase of the phrase list (its number) dropped on a cell.
-    void dropOnGrid(int column, int row, const std::string& text, int phrase = 0);
+    // A variable name (phrase 0) or a phrase of the phrase list (its number) dropped on a cell; false
+    // (after telling the user) for a name the report list cannot hold.
+    bool dropOnGrid(int column, int row, const std::string& text, int phrase = 0);
 
     // The format box, shown for a variable cell of a phrase column.
     bool formatVisible() const { return formatVisible_; }
     const std::string& formatText() const { return formatText_; }
-    void typeFormat(const std::string& text);
+    bool typeFormat(const std::string& text);
     void dropPhraseOnFormat(int phrase);
     void closeFormat();
 
-    void setPhrase(int number, const std::string& text);
-    void setName(const std::string& name);
+    // The texts below are refused (false, after telling the user) when the project file could not
+    // read them back.
+    bool setPhrase(int number, const std::string& text);
+    bool setName(const std::string& name);
     void setBoard(int board);
+    // Text typed into "Bd #:": a whole number from 0 to 8.
+    bool typeBoard(const std::string& text);
     // Report trigger, report stop, line trigger, line select, scan trigger (0 to 4).
     void dropOnVariable(int field, const std::string& name);
 
@@ -54,6 +59,11 @@ public:
     const GridRow& displayRow(int row) const { return display_.at(static_cast<std::size_t>(row)); }
     const GridRow& valueRow(int row) const { return values_.at(static_cast<std::size_t>(row)); }
     int gridRows() const { return static_cast<int>(display_.size()); }
+    int selectedColumn() const { return selectedColumn_; }
+    int selectedRow() const { return selectedRow_; }
+    // What the controller says for a line: the phrases up to the first empty phrase cell of those it
+    // compiles, a variable by its name; empty when the line says nothing.
+    std::string spokenText(int row) const;
     bool visible() const { return visible_; }
     bool changed() const { return project_.entriesChanged; }
 

@@ -1,5 +1,6 @@
 #include "compiler/SpeechReports.h"
 
+#include "app/SaturatingSize.h"
 #include "app/Text.h"
 #include "compiler/HeaderBlocks.h"
 
@@ -54,6 +55,18 @@ bool removeSpeechReport(std::vector<std::string>& lines, const std::string& name
     return removeHeaderBlock(lines, [&](const std::string& line) {
         return isSpeechHeader(line) && parseSpeechHeader(line).name == name;
     });
+}
+
+bool startsWithDigit(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
+std::uint32_t speechPhraseNumber(const std::string& cell) {
+    constexpr std::uint64_t Ceiling = 0xFFFFFFFFu;
+    std::uint64_t n = 0;
+    for (const char c : cell) {
+        if (c < '0' || c > '9') break;
+        n = appendDecimalDigit(n, c, Ceiling);
+    }
+    return static_cast<std::uint32_t>(n);
 }
 
 }  // namespace z7

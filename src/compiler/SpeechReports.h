@@ -3,6 +3,7 @@
 // trigger|line select|scan trigger|board" followed by one line per spoken line: the line enable,
 // then (when there is something to say) the 14 phrase cells, each followed by "|".
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ std::string speechLineText(const SpeechLine& line);
 
 // A variable cell holds "name;format"; anything else starting with a digit is a phrase number.
 bool isSpeechVariableCell(const std::string& cell);
+bool startsWithDigit(const std::string& text);
+// The number in the leading digits of a cell ("12abc" is 12), held at 0xFFFFFFFF.
+std::uint32_t speechPhraseNumber(const std::string& cell);
 std::string speechVariableName(const std::string& cell);
 std::string speechFormat(const std::string& cell);
 

@@ -14,6 +14,21 @@ constexpr int MinChars = 4;
 constexpr int MaxChars = 254;
 
 const char* rowTypeText(int choice) { return TableRowTypes[std::clamp(choice, 0, 3)]; }
+
+struct SizeRule {
+    int low;
+    int high;
+    const char* what;
+};
+
+SizeRule sizeRule(TableSize size) {
+    switch (size) {
+    case TableSize::Rows: return {1, MaxTableRows, "The number of rows"};
+    case TableSize::Columns: return {1, MaxTableColumns, "The number of columns"};
+    case TableSize::Chars: break;
+    }
+    return {MinChars, MaxChars, "The number of characters per string"};
+}
 }  // namespace
 
 TableEditor::TableEditor(Project& project, Dialogs& dialogs, const ListsRefresh& lists)
@@ -138,6 +153,35 @@ bool TableEditor::close() {
     return true;
 }
 
+bool TableEditor::setName(const std::string& name) {
+    if (!acceptStorableText(name, "The table name", dialogs_)) return false;
+    header_.name = name;
+    return true;
+}
+
+bool TableEditor::typeSize(TableSize size, const std::string& text) {
+    const SizeRule rule = sizeRule(size);
+    std::int32_t value = 0;
+    if (!parseInt(text, value) || value < rule.low || value > rule.high) {
+        dialogs_.error(std::string(rule.what) + " must be a whole number from " + std::to_string(rule.low) + " to " +
+                       std::to_string(rule.high) + ".");
+        return false;
+    }
+    // Only a change of value counts as a change of the spin edit.
+    switch (size) {
+    case TableSize::Rows:
+        if (value != header_.rows) setRows(value);
+        break;
+    case TableSize::Columns:
+        if (value != header_.columns) setColumns(value);
+        break;
+    case TableSize::Chars:
+        if (value != header_.chars) setChars(value);
+        break;
+    }
+    return true;
+}
+
 void TableEditor::setRows(int rows) {
     const int before = header_.rows;
     header_.rows = std::clamp(rows, 1, MaxTableRows);
@@ -173,12 +217,14 @@ void TableEditor::clickCell(int column, int row) {
     markChanged();
 }
 
-void TableEditor::editCell(int column, int row, const std::string& text) {
+bool TableEditor::editCell(int column, int row, const std::string& text) {
     // Row numbers, headings, TYPE (set by a click) and OUTPUT (follows the row name) are not typed in.
-    if (row < 1 || row >= gridRows() || column < TgRowName || column >= outputColumn()) return;
+    if (row < 1 || row >= gridRows() || column < TgRowName || column >= outputColumn()) return false;
+    if (!acceptStorableText(text, "A table cell", dialogs_)) return false;
     at(column, row) = text;
     if (column == TgRowName) at(outputColumn(), row) = text + ".TBL";
     markChanged();
+    return true;
 }
 
 void TableEditor::dropOnGrid(int column, int row, const std::string& name) {

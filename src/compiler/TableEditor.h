@@ -13,6 +13,7 @@ namespace z7 {
 
 enum TableGridColumn { TgNumber = 0, TgType = 1, TgRowName = 2, TgWriteInput = 3, TgFirstData = 4 };
 enum class TableSelector { Read, Write, Trigger };
+enum class TableSize { Rows, Columns, Chars };
 
 class TableEditor {
 public:
@@ -27,12 +28,17 @@ public:
     // false when the user keeps the edited table.
     bool close();
 
+    // The name field; false (after telling the user) for a text the table list cannot hold.
+    bool setName(const std::string& name);
+    // Text typed into a size spin edit: false (after telling the user) unless a whole number in range.
+    bool typeSize(TableSize size, const std::string& text);
     void setRows(int rows);
     void setColumns(int columns);
     void setChars(int chars);
     void setRowTypeChoice(int choice);
     void clickCell(int column, int row);  // a click in TYPE sets the row's type
-    void editCell(int column, int row, const std::string& text);
+    // false (after telling the user) when the text is refused; the cell keeps its text.
+    bool editCell(int column, int row, const std::string& text);
     void dropOnGrid(int column, int row, const std::string& name);
     void dropOnSelector(TableSelector selector, const std::string& name);
 

@@ -7,11 +7,15 @@ namespace z7 {
 
 namespace {
 
-const char* fontName(int font) {
-    switch (font) {
+// The size text of a stored font field; a field that is not 0, 1 or 2 has none.
+const char* fontName(const std::string& font) {
+    std::int32_t value = -1;
+    if (!parseInt(font, value)) return "";
+    switch (value) {
+    case 0: return "1X";
     case 1: return "2X";
     case 2: return "4X";
-    default: return "1X";
+    default: return "";
     }
 }
 
@@ -43,8 +47,9 @@ void appendDisplayPart(DocumentContext& doc) {
         doc.output.emplace_back();
         doc.output.emplace_back();
         const DisplayHeader& header = page.header;
-        doc.output.push_back("DISPLAY NAME=" + header.name + "  Port=" + std::to_string(header.port) + "  DSP#=" +
-                             std::to_string(header.number) + "  Font=" + fontName(header.font) + "  Trigger=" + header.trigger);
+        doc.output.push_back("DISPLAY NAME=" + header.name + "  Port=" + page.stored.at(DisplayPortField) + "  DSP#=" +
+                             page.stored.at(DisplayNumberField) + "  Font=" + fontName(page.stored.at(DisplayFontField)) +
+                             "  Trigger=" + header.trigger);
         doc.output.emplace_back();
         for (const DisplayTextLine& textLine : page.textLines) {
             std::string line = "  " + padWith(textLine.text, 45, '.');

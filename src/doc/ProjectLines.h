@@ -11,8 +11,20 @@
 
 namespace z7 {
 
+// Fields of the header lines, counted from the name.
+constexpr std::size_t DisplayPortField = 1, DisplayNumberField = 2, DisplayFontField = 3;
+constexpr std::size_t TableRowsField = 4, TableColumnsField = 5, TableCharsField = 6;
+constexpr std::size_t SpeechBoardField = 6;
+
+// A header's fields as the project holds them ("03" stays "03"), for the documentation.
+struct StoredFields {
+    std::vector<std::string> fields;
+    const std::string& at(std::size_t i) const;
+};
+
 struct DisplayPage {
     DisplayHeader header;
+    StoredFields stored;  // name, port, number, font, trigger
     std::vector<DisplayTextLine> textLines;
 };
 
@@ -25,7 +37,8 @@ std::vector<std::string> displaySlotNames(const DisplayTextLine& line);
 
 struct TableSetup {
     TableHeader header;
-    int columnCount = 0;  // the header's columns, bounded to what a table can hold
+    StoredFields stored;  // name, selectors, trigger, rows, columns, characters, ...
+    int columnCount = 0;  // the "#Cols" field alone, bounded to what a table can hold
     std::vector<TableRow> rows;
 };
 constexpr int MaxTableColumns = 1000;
@@ -35,6 +48,7 @@ std::vector<TableSetup> tablesOf(const std::vector<std::string>& tableLines);
 
 struct SpeechReportSetup {
     SpeechHeader header;
+    StoredFields stored;  // name, the five variables, board
     std::vector<SpeechLine> lines;
 };
 

@@ -17,12 +17,13 @@ std::string tableHeading(int columns) {
     return heading + "   OUTPUT";
 }
 
+// A cell that begins with a digit is a phrase number: its text (empty for a number with no
+// phrase) and a blank. Anything else is a variable, in braces.
 std::string speechCellText(const std::string& cell, const Project& project) {
-    if (!cell.empty() && cell[0] >= '0' && cell[0] <= '9') {
-        const int number = intOr(cell, 0);
-        if (number >= 1 && number <= SpeechMessageCount) return project.speechMessages[static_cast<std::size_t>(number)] + " ";
-    }
-    return "{" + cell + "} ";
+    if (!startsWithDigit(cell)) return "{" + cell + "} ";
+    const std::uint32_t number = speechPhraseNumber(cell);
+    if (number < 1 || number > static_cast<std::uint32_t>(SpeechMessageCount)) return " ";
+    return project.speechMessages[number] + " ";
 }
 
 }  // namespace
@@ -33,8 +34,9 @@ void appendTablePart(DocumentContext& doc) {
         const TableHeader& header = table.header;
         doc.output.push_back("TABLE NAME=" + header.name + "  Read column ctrl=" + header.readSelector +
                              "  Write column ctrl=" + header.writeSelector);
-        doc.output.push_back("Write trigger=" + header.writeTrigger + "  #Rows=" + std::to_string(header.rows) +
-                             "  #Cols=" + std::to_string(header.columns) + "  #Output chars/string=" + std::to_string(header.chars));
+        doc.output.push_back("Write trigger=" + header.writeTrigger + "  #Rows=" + table.stored.at(TableRowsField) +
+                             "  #Cols=" + table.stored.at(TableColumnsField) +
+                             "  #Output chars/string=" + table.stored.at(TableCharsField));
         int number = 0;
         for (const TableRow& row : table.rows) {
             if (++number == 1) doc.output.push_back(tableHeading(table.columnCount));
@@ -64,7 +66,7 @@ void appendSpeechPart(DocumentContext& doc) {
         const SpeechHeader& header = report.header;
         doc.output.push_back("RPT NAME=" + header.name + ", RPT Trig=" + header.variables[0] + ", RPT STOP=" + header.variables[1] +
                              ", LINE Trig=" + header.variables[2] + ", LINE SEL=" + header.variables[3] +
-                             ", SCAN Trig=" + header.variables[4] + ", BOARD=" + std::to_string(header.board));
+                             ", SCAN Trig=" + header.variables[4] + ", BOARD=" + report.stored.at(SpeechBoardField));
         int number = 0;
         for (const SpeechLine& cells : report.lines) {
             std::string line = std::to_string(++number) + " ";

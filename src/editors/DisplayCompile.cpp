@@ -34,6 +34,15 @@ void appendChecked(CompileContext& context, const std::string& line, const std::
 
 }  // namespace
 
+bool displayLineMayBeTooLong(const DisplayTextLine& line) {
+    const std::size_t flashDigits = hexUpper(FlashBase + FlashSize).size();
+    constexpr std::size_t typedAddressDigits = 8;
+    // "L|2331|next|" then ten slot fields, the text and "|\".
+    std::size_t length = flashDigits + 6 + flashDigits + 1 + line.text.size() + 2;
+    for (const std::string& slot : line.slots) length += (slot.size() > 2 ? typedAddressDigits : 0) + 1;
+    return length > MaxImageLineLength;
+}
+
 void EmitDisplayRecords(CompileContext& context) {
     const std::vector<std::string>& lines = context.project.displays;
     for (const auto& [key, headerIndex] : indexDisplays(lines)) {

@@ -2,6 +2,7 @@
 
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
+#include "editors/DisplayCompile.h"
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ constexpr int SlotItemHeight = 13;
 }
 
 DisplayEditor::DisplayEditor(Project& project, Dialogs& dialogs) : project_(project), dialogs_(dialogs) {
+    // The first New counts up to display 0 of the controller's own display.
+    header_.port = 0;
+    header_.number = -1;
     clearSlots();
     refreshList();
 }
@@ -24,7 +28,8 @@ void DisplayEditor::newDisplay() {
     header_.font = 0;
     header_.name.clear();
     header_.trigger.clear();
-    ++header_.number;
+    // A number past the last one would be neither listed nor compiled: the display would be lost.
+    header_.number = std::clamp(header_.number + 1, 0, MaxDisplayNumber);
     clearSlots();
     caretLine_ = 0;
     changed_ = false;
@@ -101,8 +106,13 @@ bool DisplayEditor::save() {
         !acceptStorableText(header_.trigger, "The update trigger", dialogs_))
         return false;
     const std::size_t count = std::min<std::size_t>(lines_.size(), MaxDisplayLines);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         if (!acceptStorableText(lines_[i], "The display text", dialogs_)) return false;
+        if (startsWith(lines_[i], "~")) {
+            dialogs_.error("The display text cannot begin a line with the character \"~\".");
+            return false;
+        }
+    }
 
     removeDisplay(project_.displays, header_.name);
     project_.displays.push_back(displayHeaderLine(header_));
@@ -117,6 +127,12 @@ bool DisplayEditor::save() {
     visible_ = false;
     project_.markChanged();
     changed_ = false;
+    // Stored all the same: the user may shorten the line or free a slot later.
+    for (std::size_t i = 0; i < count; ++i)
+        if (displayLineMayBeTooLong({lines_[i], slots_[i]})) {
+            dialogs_.warning("Line too long for download in display " + header_.name);
+            break;
+        }
     return true;
 }
 

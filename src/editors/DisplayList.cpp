@@ -87,6 +87,19 @@ bool removeDisplay(std::vector<std::string>& lines, const std::string& name) {
     return false;
 }
 
+bool refusedWhenTyped(char c, std::size_t column) { return c == '|' || (c == '~' && column == 0); }
+
+std::string withoutRefused(const std::string& text, std::size_t column) {
+    std::string kept;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') column = 0;
+        if (refusedWhenTyped(c, column)) continue;
+        kept += c;
+        if (c != '\r' && c != '\n') ++column;
+    }
+    return kept;
+}
+
 std::vector<std::string> displayFields(const std::string& text) {
     std::vector<std::string> fields;
     bool inField = false;

@@ -44,6 +44,13 @@ std::vector<std::string> displayListLines(const std::vector<std::string>& lines)
 // Removes the first display of that name with its text lines; false when there is none.
 bool removeDisplay(std::vector<std::string>& lines, const std::string& name);
 
+// Whether typing c at this column (from 0) of a display line or a telemetry entry text is refused:
+// a "|" would shift every later field of the stored line, and a "~" at the start of a display line
+// would read back as the header of a new display and swallow the rest of this one.
+bool refusedWhenTyped(char c, std::size_t column);
+// Pasted text inserted at a column, without the characters typing would refuse.
+std::string withoutRefused(const std::string& text, std::size_t column);
+
 // Fields of a display text: each starts at an "@" that does not continue a field ("@" and "."
 // continue one). The text of each field from its "@".
 std::vector<std::string> displayFields(const std::string& text);

@@ -41,6 +41,8 @@ public:
     void typeRcvName(const std::string& text);  // every key release in "RCV name:"
     // A name dragged from the database views onto a grid row (TX only).
     void dropName(int row, const std::string& name);
+    // Received entries define their own names: only a TX array takes dropped ones.
+    bool acceptsDrops() const { return visible_ && mode_ == TelemetryMode::Tx; }
     void chooseMultiplier(int choice);
     void showSpecialFields() { specialVisible_ = true; }
     void chooseSpecialField(const std::string& name);
@@ -86,8 +88,9 @@ private:
     const ListsRefresh& lists_;
     TelemetryMode mode_ = TelemetryMode::Tx;
     CellNumbering numbering_ = CellNumbering::Z4Z7;
-    std::array<int, 4> spins_ {0, 1, -1, -1};
-    std::array<int, 4> remembered_ {0, 1, -1, -1};
+    // Board 1, port 1: the first port of the first card slot.
+    std::array<int, 4> spins_ {1, 1, -1, -1};
+    std::array<int, 4> remembered_ {1, 1, -1, -1};
     std::vector<WorkboxRow> rows_ {WorkboxRow {}};
     int selectedRow_ = 0;
     int selectedColumn_ = 0;

@@ -210,34 +210,47 @@ void CompileLadder(CompileContext& context) {
 void AssignLadderStatuses(CompileContext& context, int ramPass) {
     Project& project = context.project;
     const int rows = gridRowsOf(project);
-    for (int r = 0; r < rows; ++r) {
-        LadderRung& rung = project.ladderRows[static_cast<std::size_t>(r)];
-        const std::string& coil = rung.texts[LadderCoilColumn];
-        if (ramPass == 2 && !coil.empty()) {
+    auto rungAt = [&project](int r) -> LadderRung& { return project.ladderRows[static_cast<std::size_t>(r)]; };
+    auto hasCoil = [](const LadderRung& rung) { return rung.kinds[LadderCoilColumn] == CellCoil; };
+
+    if (ramPass == 2)
+        for (int r = 0; r < rows; ++r) {
+            const std::string& coil = rungAt(r).texts[LadderCoilColumn];
+            if (coil.empty()) continue;
             context.symbols.addTimer(coil + "ONdly");
             context.symbols.addTimer(coil + "OFFdly");
         }
-        // The statuses of one rung: its coil, then its angles from the left.
-        std::vector<std::string> names;
-        if (rung.kinds[LadderCoilColumn] == CellCoil) names.push_back(coil);
-        for (int c = 0; c < LadderCoilColumn; ++c)
-            if (rung.kinds[static_cast<std::size_t>(c)] == CellAngle) names.push_back(ladderBranchName(r, c));
-        if (names.empty()) continue;
+
+    // A rung keeps one stored word: its coil takes bit 0 and its angles the next bits from the
+    // left, so that a coil and a branch of the same rung never share one bit. Every coil gets its
+    // word before any angle does, so a fresh project lays out its rungs' words coils first.
+    std::vector<bool> claimed(static_cast<std::size_t>(rows), false);      // reserved or sought in this pass
+    std::vector<bool> allocatedNow(static_cast<std::size_t>(rows), false);  // found in this pass 2
+    auto addStatus = [&](int r, const std::string& name, std::uint32_t bit) {
+        LadderRung& rung = rungAt(r);
+        const auto index = static_cast<std::size_t>(r);
         if (ramPass == 1 && rung.statusAddress > 0) {
-            ReserveRange(context, rung.statusAddress, rung.statusAddress);
+            if (!claimed[index]) ReserveRange(context, rung.statusAddress, rung.statusAddress);
+            claimed[index] = true;
         } else if (ramPass == 2 && rung.statusAddress == 0) {
-            const RamBlock block = FindRamBlock(context, 4, names.front());
-            if (!block.found()) continue;
+            if (claimed[index]) return;  // its block was not found: said once
+            claimed[index] = true;
+            const RamBlock block = FindRamBlock(context, 4, name);
+            if (!block.found()) return;
             rung.statusAddress = block.first();
+            allocatedNow[index] = true;
             project.markChanged();
-        } else {
-            continue;
+        } else if (!(ramPass == 2 && allocatedNow[index])) {
+            return;  // a stored word was re-marked with its statuses in pass 1
         }
-        // The rung keeps one stored word; its statuses take its bits in turn, so that a coil and
-        // a branch of the same rung never share one bit.
-        for (std::size_t k = 0; k < names.size(); ++k)
-            context.symbols.addStatus(names[k], makeTypedAddress(rung.statusAddress, ValueType::Integer,
-                                                                 static_cast<std::uint32_t>(k)));
+        context.symbols.addStatus(name, makeTypedAddress(rung.statusAddress, ValueType::Integer, bit));
+    };
+    for (int r = 0; r < rows; ++r)
+        if (hasCoil(rungAt(r))) addStatus(r, rungAt(r).texts[LadderCoilColumn], 0);
+    for (int r = 0; r < rows; ++r) {
+        std::uint32_t bit = hasCoil(rungAt(r)) ? 1 : 0;
+        for (int c = 0; c < LadderCoilColumn; ++c)
+            if (rungAt(r).kinds[static_cast<std::size_t>(c)] == CellAngle) addStatus(r, ladderBranchName(r, c), bit++);
     }
 }
 

@@ -81,12 +81,16 @@ bool LadderEditor::closeCoilPanel() {
     // An empty tag stays empty so that the compile reports the missing tag.
     if (!tag.empty() && !containsChar(tag, '.')) tag += ".Coil";
     LadderRung& rung = project_.ladderRows[static_cast<std::size_t>(currentRow_)];
+    const LadderRung before = rung;
     rung.texts[LadderCoilColumn] = tag;
     rung.onDelay = cut(coil_.onDelay, MaxDelayLength);
     rung.offDelay = cut(coil_.offDelay, MaxDelayLength);
     rung.statusAddress = 0;
     coil_.visible = false;
     lists_.rebuild(project_);
+    // The project may have been saved while the panel was open: a tag typed after that must not
+    // be lost without a question at exit.
+    if (rung != before) project_.markChanged();
     return true;
 }
 

@@ -246,3 +246,12 @@ TEST(StorableText, BarIsRejectedWithTheFieldName) {
     EXPECT_FALSE(acceptStorableText("A|B", "The name", dialogs));
     EXPECT_EQ(dialogs.shown, std::vector<std::string> {"error: The name cannot contain the character \"|\"."});
 }
+
+TEST_F(ProjectCommandsTest, FileDialogsStartInTheProjectDirectoryWithTheirExtensions) {
+    preferences.projectDirectory = dir.dir();
+    const std::string path = writeProject("PUMP.zxn");
+    open(path);
+    commands.saveProjectAs();
+    EXPECT_EQ(dialogs.fileDialogs, (std::vector<std::string> {"open: " + dir.dir() + "|Project Files...*.*|*.*|Z7",
+                                                              "save: " + dir.dir() + "|" + path + "|zxn"}));
+}

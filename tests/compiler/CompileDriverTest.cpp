@@ -221,8 +221,8 @@ TEST(DriverInput, MalformedBasicInputsGiveMessages) {
         {head + "0|8|0|0|0\r\n#Constants:\r\n#Flash Code:\r\ncNowhere|\r\n", "X|X.BAS|$0|$0", "Cannot find Nowhere in X.Obj"},
         {head + "0|12|0|0|0\r\n#Constants:\r\n#Flash Code:\r\nt1|\r\n", "X|X.BAS|$0|$0", "Code size does not match the code of X.Obj"},
         {head + "0|4|0|1|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS|fA(2,x)|$0|$0", "Size is not a whole number in BASIC module X"},
-        {head + "0|4|0|1|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS|sA$[999999]|$0|$0", "Size is not a whole number in BASIC module X"},
-        {head + "0|4|0|1|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS|fA(1000,1000,1000)|$0|$0", "Size is not a whole number in BASIC module X"},
+        {head + "0|4|0|1|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS|sA$[999999]|$0|$0", "Cannot find large enough RAM block for X"},
+        {head + "0|4|0|1|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS|fA(1000,1000,1000)|$0|$0", "Cannot find large enough RAM block for X"},
         {head + "0|4|0|0|0\r\n#Constants:\r\n#Flash Code:\r\n", "X", "Cannot find .Obj referenced by X"},
         {head + "0|4|0|0|0\r\n#Constants:\r\n#Flash Code:\r\n", "X|X.BAS", ""},
     };
@@ -234,7 +234,7 @@ TEST(DriverInput, MalformedBasicInputsGiveMessages) {
         const auto compiled = test::compile(project, dir.dir(), dir.dir());
         EXPECT_EQ(compiled.result.success, c.message.empty()) << c.line << " / " << c.object;
         if (!c.message.empty()) {
-            EXPECT_TRUE(compiled.context->errors.contains(c.message)) << c.message;
+            EXPECT_TRUE(compiled.context->errors.contains(c.message)) << c.message << " / " << compiled.errors().front();
         }
     }
 }

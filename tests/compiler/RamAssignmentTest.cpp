@@ -162,6 +162,29 @@ TEST_F(RamAssignmentTest, SizeBindingsThatAreNotNumbersStopTheCompile) {
     EXPECT_FALSE(test::compile(p, dir.dir()).context->errors.contains("Size is not a whole number in Arr"));
 }
 
+// Any whole number is a size; one too large for RAM is a block that is not found, and then nothing
+// of that block reaches the project or the symbol tables.
+TEST_F(RamAssignmentTest, HugeSizeBindingsAreBlocksThatDoNotFit) {
+    for (const std::string count : {"100001", "4294967297", "99999999999999999999999999"}) {
+        Project p = test::emptyProject();
+        p.appendInstance(test::makeInstance("Arr", 7, {count, "", "Arr.Vals", "Arr.Idx"}));
+        const auto compiled = test::compile(p, dir.dir());
+        EXPECT_FALSE(compiled.result.success);
+        EXPECT_FALSE(compiled.context->errors.contains("Size is not a whole number in Arr")) << count;
+        EXPECT_TRUE(compiled.context->errors.contains("Cannot find large enough RAM block for Arr")) << count;
+        EXPECT_EQ(p.instance(1).ramStart, 0u);
+        EXPECT_EQ(p.instance(1).ramEnd, 0u);
+        EXPECT_EQ(LookupAddress(*compiled.context, "Arr.Vals"), "") << count;
+        EXPECT_FALSE(fileExists(dir.file(ImageFileName)));
+    }
+    // A large size that does fit is laid out like any other.
+    Project p = test::emptyProject();
+    p.appendInstance(test::makeInstance("Arr", 7, {"20000", "0", "Arr.Vals", "Arr.Idx"}));
+    const auto compiled = test::compile(p, dir.dir());
+    EXPECT_TRUE(compiled.result.success) << compiled.errors().front();
+    EXPECT_EQ(p.instance(1).ramEnd - p.instance(1).ramStart + 1, 20000u * 4 + 4);
+}
+
 }  // namespace
 }  // namespace z7
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace z7 {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(TableEditorTest, MessagesAndRemoval) {
     editor.header().name = "T";
     EXPECT_FALSE(editor.saveToProject());
     editor.header().name = "Tank";
-    editor.editCell(TgRowName, 1, "a|b");
+    editor.header().writeSelector = "a|b";  // not typed: the save still checks every text
     EXPECT_FALSE(editor.saveToProject());
     EXPECT_TRUE(project.tables.empty());
     editor.editTable("");
@@ -137,6 +138,65 @@ TEST_F(TableEditorTest, MessagesAndRemoval) {
     dialogs.confirmAnswers = {false};
     EXPECT_FALSE(editor.close());
     EXPECT_TRUE(editor.close());
+}
+
+TEST_F(TableEditorTest, TypedSizesOutsideTheirRangesAreRefusedAndChangeNothing) {
+    const struct {
+        TableSize size;
+        const char* text;
+        bool accepted;
+        int rows, columns, chars;
+    } cases[] = {
+        {TableSize::Rows, "12", true, 12, 5, 20},     {TableSize::Rows, " 1000 ", true, 1000, 5, 20},
+        {TableSize::Rows, "0", false, 5, 5, 20},      {TableSize::Rows, "1001", false, 5, 5, 20},
+        {TableSize::Rows, "ten", false, 5, 5, 20},    {TableSize::Rows, "", false, 5, 5, 20},
+        {TableSize::Rows, "3.5", false, 5, 5, 20},    {TableSize::Columns, "1000", true, 5, 1000, 20},
+        {TableSize::Columns, "-1", false, 5, 5, 20},  {TableSize::Columns, "99999999999", false, 5, 5, 20},
+        {TableSize::Chars, "4", true, 5, 5, 4},       {TableSize::Chars, "254", true, 5, 5, 254},
+        {TableSize::Chars, "3", false, 5, 5, 20},     {TableSize::Chars, "255", false, 5, 5, 20},
+    };
+    const std::map<TableSize, std::string> messages {
+        {TableSize::Rows, "error: The number of rows must be a whole number from 1 to 1000."},
+        {TableSize::Columns, "error: The number of columns must be a whole number from 1 to 1000."},
+        {TableSize::Chars, "error: The number of characters per string must be a whole number from 4 to 254."},
+    };
+    for (const auto& c : cases) {
+        editor.newTable();
+        dialogs.shown.clear();
+        EXPECT_EQ(editor.typeSize(c.size, c.text), c.accepted) << c.text;
+        EXPECT_EQ(editor.header().rows, c.rows) << c.text;
+        EXPECT_EQ(editor.header().columns, c.columns) << c.text;
+        EXPECT_EQ(editor.header().chars, c.chars) << c.text;
+        EXPECT_EQ(editor.gridRows(), c.rows + 1) << c.text;
+        EXPECT_EQ(editor.gridColumns(), c.columns + 5) << c.text;
+        EXPECT_EQ(project.entriesChanged, c.accepted) << c.text;
+        EXPECT_EQ(dialogs.shown, c.accepted ? std::vector<std::string> {} : std::vector<std::string> {messages.at(c.size)})
+            << c.text;
+    }
+    // The same number typed again is no change.
+    editor.newTable();
+    EXPECT_TRUE(editor.typeSize(TableSize::Rows, "5"));
+    EXPECT_FALSE(project.entriesChanged);
+}
+
+TEST_F(TableEditorTest, TypedBarsAreRefusedWhereTheyAreTyped) {
+    editor.newTable();
+    ASSERT_TRUE(editor.setName("Tank"));
+    ASSERT_TRUE(editor.editCell(TgRowName, 1, "Low"));
+    dialogs.shown.clear();
+    EXPECT_FALSE(editor.setName("Ta|nk"));
+    EXPECT_FALSE(editor.editCell(TgRowName, 1, "Lo|w"));
+    EXPECT_FALSE(editor.editCell(TgFirstData, 2, "|"));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string> {"error: The table name cannot contain the character \"|\".",
+                                                        "error: A table cell cannot contain the character \"|\".",
+                                                        "error: A table cell cannot contain the character \"|\"."}));
+    EXPECT_EQ(editor.header().name, "Tank");
+    EXPECT_EQ(editor.cell(TgRowName, 1), "Low");
+    EXPECT_EQ(editor.cell(editor.outputColumn(), 1), "Low.TBL");
+    EXPECT_EQ(editor.cell(TgFirstData, 2), "");
+    // A literal may begin with "~": the row line begins with its type.
+    EXPECT_TRUE(editor.editCell(TgFirstData, 2, "~5"));
+    EXPECT_FALSE(editor.editCell(editor.outputColumn(), 1, "x"));
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ TEST(CrossReference, ShortTextsCountOnlyWhereTheyMay) {
     EXPECT_EQ(three, (Lines {"     Display D...Display trigger"}));
 }
 
+TEST(CrossReference, TableCellsCountWhenAnotherSizeIsNotANumber) {
+    const ModuleLibrary library = test::docLibrary();
+    Project project;
+    project.tables = {"~T1|S|||many|2|20|0|$0|$0|", "Integer|R1|||PUMP1.Level|R1.TBL|"};
+    Lines lines;
+    CrossReference(project, library, "PUMP1.Level", lines);
+    EXPECT_EQ(lines, (Lines {"     Table T1...Variable in cell"}));
+}
+
 TEST(CrossReference, EmptyNameHasNoUses) {
     const ModuleLibrary library = test::docLibrary();
     Project project = everySourceProject();

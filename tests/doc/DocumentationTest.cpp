@@ -186,7 +186,7 @@ TEST_F(Documentation, DamagedListsAreDocumentedAsFarAsTheyRead) {
     settings.choices = DocumentationChoices::all();
     const Lines lines = build(project);
     EXPECT_EQ(lines.back(), "     PC...Pump control...Run command");  // the use of X.Coil, the last name
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "DISPLAY NAME=E  Port=0  DSP#=0  Font=1X  Trigger=T"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DISPLAY NAME=E  Port=0  DSP#=0  Font=  Trigger=T"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  8   " + std::string(24, ' ') + "AI4/AO1 LOOP    COMBO   AI 4/16 Sleep   "),
               lines.end());
 }

@@ -180,9 +180,38 @@ TEST(SpeechPart, PhrasesAndReports) {
         "2 {E} Zero One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve Thirteen ",
         " ", " ",
         "RPT NAME=R2, RPT Trig=, RPT STOP=, LINE Trig=, LINE SEL=, SCAN Trig=, BOARD=0",
-        "1 {300} ",
+        "1  ",
     });
     EXPECT_EQ(run(appendSpeechPart, project), expected);
+}
+
+// Cells that begin with a digit are phrase numbers read from their leading digits; a number with
+// no phrase gives an empty text. Header numbers print as they are stored.
+TEST(SpeechPart, PhraseNumbersFromLeadingDigitsAndTheBoardAsStored) {
+    Project project;
+    project.speechReports = {"~R|||||", "|1|0|256|7x|", "~S||||||03"};
+    const Lines lines = run(appendSpeechPart, project);
+    const Lines tail(lines.end() - 5, lines.end());
+    EXPECT_EQ(tail, (Lines {"RPT NAME=R, RPT Trig=, RPT STOP=, LINE Trig=, LINE SEL=, SCAN Trig=, BOARD=", "1 Zero   Six ",
+                            " ", " ", "RPT NAME=S, RPT Trig=, RPT STOP=, LINE Trig=, LINE SEL=, SCAN Trig=, BOARD=03"}));
+}
+
+TEST(DisplayPart, HeaderNumbersAsStoredAndAnUnknownFontHasNoSize) {
+    Project project;
+    project.displays = {"~D|03|07|5|T|", "Text|2|3|4|5|6|7|8|9|10"};
+    const Lines lines = run(appendDisplayPart, project);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "DISPLAY NAME=D  Port=03  DSP#=07  Font=  Trigger=T");
+}
+
+// A size that is not a number is printed as stored and costs the table none of its columns.
+TEST(TablePart, SizesAsStoredAndColumnsFromTheirOwnField) {
+    Project project;
+    project.tables = {"~T|S|||x|2|0020|0|$0|$0|", "Integer|R1||1|2|R1.TBL|"};
+    const Lines lines = run(appendTablePart, project);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "Write trigger=  #Rows=x  #Cols=2  #Output chars/string=0020");
+    EXPECT_EQ(lines[4], "1   Integer    R1         ---        1          2          R1.TBL     ");
 }
 
 TEST(SpeechPart, NothingWithoutReports) {

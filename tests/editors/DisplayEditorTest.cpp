@@ -100,6 +100,67 @@ TEST_F(DisplayEditorTest, MessagesForNamesSelectionDeleteAndCancel) {
     }
 }
 
+TEST_F(DisplayEditorTest, FirstNewIsDisplayZeroOfPortZeroAndNumbersStayListed) {
+    editor.newDisplay();
+    EXPECT_EQ(editor.header().port, 0);
+    EXPECT_EQ(editor.header().number, 0);
+    editor.newDisplay();
+    EXPECT_EQ(editor.header().number, 1);
+    // Past the last number a display would vanish from the list and the image.
+    editor.header().number = MaxDisplayNumber;
+    editor.newDisplay();
+    EXPECT_EQ(editor.header().number, MaxDisplayNumber);
+}
+
+TEST_F(DisplayEditorTest, TildeAtALineStartAndBarsAreRefused) {
+    const struct {
+        char c;
+        std::size_t column;
+        bool refused;
+    } typed[] = {{'|', 0, true}, {'|', 5, true}, {'~', 0, true}, {'~', 1, false}, {'a', 0, false}, {'@', 0, false}};
+    for (const auto& t : typed) EXPECT_EQ(refusedWhenTyped(t.c, t.column), t.refused) << t.c << t.column;
+    EXPECT_EQ(withoutRefused("~a|b~\r\n~c\n~~d", 0), "ab~\r\nc\nd");
+    EXPECT_EQ(withoutRefused("~x", 3), "~x");
+
+    // Pasted or put together by deleting the first character: Save refuses it and keeps the text.
+    project.displays = {"~Keep|0|4|0||", "k|1|2|3|4|5|6|7|8|9|10"};
+    typeDisplay("Tank", 0, 1, "Level\r\n~Lost");
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(dialogs.shown.back(), "error: The display text cannot begin a line with the character \"~\".");
+    EXPECT_TRUE(editor.visible());
+    EXPECT_EQ(editor.textLines()[1], "~Lost");
+    EXPECT_EQ(project.displays.size(), 2u);
+    editor.setText("Level\r\n~");
+    EXPECT_FALSE(editor.save());
+    editor.setText("Level\r\n x~");
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(displayListLines(project.displays), (std::vector<std::string> {"Port 0...", "Tank", "Keep"}));
+}
+
+TEST_F(DisplayEditorTest, SaveWarnsOfALineTooLongForDownloadAndStoresIt) {
+    // 17 characters of FLASH addresses and codes, ten slots of up to 8 digits and separators, "|\\".
+    std::string fits;
+    for (int field = 0; field < 10; ++field) fits += "@ ";
+    fits += std::string(248 - 17 - 10 * 9 - 2 - fits.size(), 'x');
+    typeDisplay("Wide", 0, 1, fits);
+    editor.moveCaret(0);
+    for (int slot = 0; slot < 10; ++slot) editor.dropOnSlot(slot * 13, "Var.Out" + std::to_string(slot));
+    ASSERT_TRUE(editor.save());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
+
+    editor.editDisplay("Wide");
+    editor.setText(fits + "y");
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string> {"warning: Line too long for download in display Wide"});
+    EXPECT_EQ(project.displays[1].substr(0, fits.size() + 1), fits + "y");
+
+    // Free slots take no address, so the same text with its slots free fits.
+    dialogs.shown.clear();
+    typeDisplay("Free", 0, 2, fits + std::string(80, 'y'));
+    ASSERT_TRUE(editor.save());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(DisplayEditorTest, IndexByPortAndNumber) {
     project.displays = {"~First|2|5|0||", "a|1|2|3|4|5|6|7|8|9|10", "~Main|0|1|0||", "~Later|2|5|0||", "~Far|26|1|0||",
                         "~Big|1|101|0||", "~Second|2|3|0||"};

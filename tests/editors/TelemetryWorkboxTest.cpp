@@ -100,7 +100,19 @@ TEST_F(TelemetryWorkboxTest, DeleteRowRemovesAWholeStatusWordOrOneRow) {
     EXPECT_EQ(box.rows().size(), 1u);
 }
 
+TEST_F(TelemetryWorkboxTest, StartsOnBoardOnePortOne) {
+    EXPECT_EQ(box.spin(TelemetrySpin::Board), 1);
+    EXPECT_EQ(box.spin(TelemetrySpin::Port), 1);
+    box.open(TelemetryMode::Tx);
+    box.addRow(TelemetryRowType::Integer16);
+    box.save();
+    ASSERT_EQ(project.txRows.size(), 1u);
+    EXPECT_EQ(project.txRows[0][TlmPort], "3");
+    EXPECT_EQ(telemetryArrayList(project.txRows), std::vector<std::string> {"Brd 1, Prt 1, Src Us, Dst Us"});
+}
+
 TEST_F(TelemetryWorkboxTest, RxNamesCarryTheSourceUnlessSpecialOrDotted) {
+    box.changeSpin(TelemetrySpin::Board, 0);
     box.changeSpin(TelemetrySpin::Source, 7);
     box.open(TelemetryMode::Rx);
     box.addRow(TelemetryRowType::Integer16);
@@ -125,6 +137,7 @@ TEST_F(TelemetryWorkboxTest, RxNamesCarryTheSourceUnlessSpecialOrDotted) {
 TEST_F(TelemetryWorkboxTest, SaveMovesTheArrayToTheEndAndKeepsAddressesWhenUnchanged) {
     project.rxRows = {tlm("2", "Us", "Us", "1", "A.3", "Integer", "40F000"), tlm("5", "Us", "Us", "1", "B", "Float", "1040F004"),
                       tlm("2", "Us", "Us", "2", "C", "Integer", "40F008")};
+    box.changeSpin(TelemetrySpin::Board, 0);
     box.open(TelemetryMode::Rx);  // channel 0
     EXPECT_EQ(box.rows().size(), 1u);
     box.changeSpin(TelemetrySpin::Port, 3);
@@ -153,6 +166,7 @@ TEST_F(TelemetryWorkboxTest, SaveMovesTheArrayToTheEndAndKeepsAddressesWhenUncha
 }
 
 TEST_F(TelemetryWorkboxTest, TxDropsNamesAndSingleRowTableStillOpens) {
+    box.changeSpin(TelemetrySpin::Board, 0);
     box.open(TelemetryMode::Tx);
     box.addRow(TelemetryRowType::Integer16);
     box.dropName(1, "Flow.Out");
@@ -175,7 +189,7 @@ TEST_F(TelemetryWorkboxTest, KeyChangeAsksWhenEditedAndNoRestoresTheSpin) {
     box.addRow(TelemetryRowType::Integer16);
     dialogs.confirmAnswers = {false};
     EXPECT_FALSE(box.changeSpin(TelemetrySpin::Board, 4));
-    EXPECT_EQ(box.spin(TelemetrySpin::Board), 0);
+    EXPECT_EQ(box.spin(TelemetrySpin::Board), 1);
     EXPECT_EQ(box.rows().size(), 2u);
     EXPECT_EQ(dialogs.shown.back(), "confirm: One or more entries has changed, OK to abandon?");
     dialogs.confirmAnswers = {true};

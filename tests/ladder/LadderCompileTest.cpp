@@ -207,5 +207,19 @@ TEST_F(LadderCompileTest, RamGivesEachRungOneWordAndItsStatusesSeparateBits) {
     EXPECT_EQ(again.symbols.constants.column(ConstantKind::Integer).size(), 1u);
 }
 
+TEST_F(LadderCompileTest, EveryCoilGetsItsWordBeforeAnyAngle) {
+    cell(0, 7, CellCoil, "A.Coil");
+    cell(1, 2, CellAngle);
+    cell(2, 7, CellCoil, "C.Coil");
+    for (int pass = 1; pass <= 3; ++pass) AssignLadderRam(*ctx, pass);
+    EXPECT_EQ(project.ladderRows[0].statusAddress, 0x40F000u);
+    EXPECT_EQ(project.ladderRows[2].statusAddress, 0x40F004u);
+    EXPECT_EQ(project.ladderRows[1].statusAddress, 0x40F008u);
+    std::vector<std::string> names;
+    for (const SymbolRow& row : ctx->symbols.statuses.rows()) names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string> {"A.Coil", "C.Coil", "Ladr.12"}));
+    EXPECT_EQ(LookupAddress(*ctx, "Ladr.12"), "240F008");
+}
+
 }  // namespace
 }  // namespace z7

@@ -80,6 +80,20 @@ TEST_F(LadderEditorTest, CoilPanelCloseStoresTagDelaysAndListsTheCoil) {
     EXPECT_NE(std::find(status.begin(), status.end(), "Alarm.Coil"), status.end());
 }
 
+TEST_F(LadderEditorTest, CoilTagTypedAfterASaveMarksTheProjectChanged) {
+    editor.clickCell(7, 2);
+    clearMarks();  // saved while the panel is open
+    editor.coilPanel().tag = "Pump";
+    ASSERT_TRUE(editor.closeCoilPanel());
+    EXPECT_EQ(row(2).texts[7], "Pump.Coil");
+    EXPECT_TRUE(project.needToSave);
+
+    editor.clickCell(7, 2);
+    clearMarks();
+    ASSERT_TRUE(editor.closeCoilPanel());  // nothing typed: nothing to save
+    EXPECT_FALSE(project.needToSave);
+}
+
 TEST_F(LadderEditorTest, CoilTagWithBarIsRefusedAndPanelStaysOpen) {
     editor.clickCell(7, 0);
     editor.coilPanel().tag = "A|B";

@@ -42,8 +42,16 @@ public:
     }
     void message(const std::string& text) override { shown.push_back("message: " + text); }
     void beep() override { ++beeps; }
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return nextFile(); }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
+    // "open: DIRECTORY|FILTER|EXTENSION" and "save: DIRECTORY|NAME|EXTENSION", one per dialog shown.
+    std::vector<std::string> fileDialogs;
+    std::optional<std::string> chooseOpenFile(const std::string& directory, const std::string& filter,
+                                              const std::string& extension = {}) override {
+        fileDialogs.push_back("open: " + directory + "|" + filter + "|" + extension);
+        return nextFile();
+    }
+    std::optional<std::string> chooseSaveFile(const std::string& directory, const std::string& name,
+                                              const std::string& extension) override {
+        fileDialogs.push_back("save: " + directory + "|" + name + "|" + extension);
         return nextFile();
     }
 

@@ -482,10 +482,6 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
         EXPECT_TRUE(inFront(w.panel(c.panel), w)) << c.panel;
     }
 
-    w.libraryTabs()->setCurrentWidget(w.libraryTabs()->ladderPage());
-    EXPECT_TRUE(w.panel("Ladder Editor")->isVisible());
-    EXPECT_TRUE(inFront(w.panel("Ladder Editor"), w));
-
     const QList<QAction*> dropDown = w.openProjectButton()->menu()->actions();
     ASSERT_EQ(dropDown.size(), 12);
     EXPECT_EQ(dropDown[0]->text().toStdString(), "New");

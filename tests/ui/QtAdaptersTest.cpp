@@ -18,10 +18,10 @@ TEST(QtDialogs, FileFiltersInQtForm) {
     for (const auto& c : cases) EXPECT_EQ(qtFileFilter(c.filter).toStdString(), c.expected) << c.filter;
 }
 
-TEST(QtDialogs, SaveDialogStartsWithTheCurrentFile) {
+TEST(QtDialogs, SaveDialogStartsInTheProjectDirectoryWithTheCurrentName) {
     EXPECT_EQ(saveDialogStart("/p/Z7Projct/", "").toStdString(), "/p/Z7Projct/");
     EXPECT_EQ(saveDialogStart("/p/Z7Projct/", "pump.zxn").toStdString(), "/p/Z7Projct/pump.zxn");
-    EXPECT_EQ(saveDialogStart("/p/Z7Projct/", "/data/pump.zxn").toStdString(), "/data/pump.zxn");
+    EXPECT_EQ(saveDialogStart("/p/Z7Projct/", "/data/pump.zxn").toStdString(), "/p/Z7Projct/pump.zxn");
 }
 
 TEST(QtTickTimer, DialogFromATickPausesThatTimerUntilItCloses) {

@@ -5,15 +5,12 @@
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "app/ui/LoadProgressPanel.h"
 #include "link/ui/TerminalPanel.h"
-#include "sim/ControllerSimulator.h"
-#include "sim/SimulatedLine.h"
 
-#include "TestApplication.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "LinkWindow.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,24 +26,8 @@
 
 namespace {
 
-using z7::test::ScriptedDialogs;
-using z7::test::TempDir;
-
-const std::string SourceDir = Z7_SOURCE_DIR;
-
-class TerminalWindow : public ::testing::Test {
+class TerminalWindow : public z7::test::LinkWindow {
 protected:
-    void SetUp() override {
-        z7::test::testApplication();
-        std::filesystem::create_directories(dir.file("Z7System"));
-        std::filesystem::copy_file(SourceDir + "/system/Z7MODDEF.TXT", dir.file("Z7System/Z7MODDEF.TXT"));
-        window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, z7::LinkSession::timersOf(loop));
-        window->preferences().basicDirectory = SourceDir + "/examples/basic/";
-        line = std::make_unique<z7::SimulatedLine>(simulator, loop, window->linkSession().port());
-        window->show();
-    }
-
-    TZ7set1& w() { return *window; }
     TerminalPanel& page() { return *w().terminalPanel(); }
     z7::Loader& loader() { return w().linkSession().loader(); }
     void click(const QString& caption) { QTest::mouseClick(page().button(caption), Qt::LeftButton); }
@@ -64,17 +45,6 @@ protected:
         const auto lines = shownLines();
         return std::count(lines.begin(), lines.end(), text) > 0;
     }
-    void openExample() {
-        ASSERT_TRUE(w().commands().openPath(SourceDir + "/examples/projects/PUMPSTN.zxn"));
-        ASSERT_TRUE(w().project().projectPresent);
-    }
-
-    TempDir dir;
-    ScriptedDialogs dialogs;
-    z7::TimerLoop loop;
-    z7::ControllerSimulator simulator;
-    std::unique_ptr<TZ7set1> window;
-    std::unique_ptr<z7::SimulatedLine> line;
 };
 
 TEST_F(TerminalWindow, StartsClosedInAsciiModeWithTheRemoteDefaults) {
@@ -123,6 +93,17 @@ TEST_F(TerminalWindow, TypedKeysGoToTheControllerAndItsEchoIsShown) {
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(w().linkSession().port().PortOpen());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TerminalWindow, SendRtcSetsTheClockAndGivesTheFocusBack) {
+    w().terminalClicked();
+    QApplication::setActiveWindow(&w());
+    click("Send RTC");
+    line->runForMs(5);
+    ASSERT_EQ(simulator.clockSettings().size(), 1u);
+    EXPECT_EQ(shownLines().back(), "Sending RTC values...");
+    EXPECT_TRUE(page().memo()->hasFocus());
+    EXPECT_EQ(w().linkSession().link().comMode(), z7::ComMode::Ascii);
 }
 
 TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
@@ -202,6 +183,29 @@ TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
+    openExample();
+    simulator.faults().silent = true;
+    w().sendPgmClicked();
+    ASSERT_TRUE(runSequence());
+    EXPECT_TRUE(shows("No reply from Z7."));
+    EXPECT_EQ(shownLines().back(), "Sequence terminated");
+    EXPECT_TRUE(w().loadProgress()->isHidden());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    simulator.faults().silent = false;
+    w().sendPgmClicked();
+    ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 10; }, 60'000));
+    line->hangUp();
+    ASSERT_TRUE(runSequence(5'000));
+    EXPECT_TRUE(shows("Link lost: the serial device of COM1 is gone."));
+    EXPECT_EQ(shownLines().back(), "Sequence terminated");
+    EXPECT_TRUE(w().loadProgress()->isHidden());
+    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(loader().succeeded());
+    EXPECT_TRUE(w().menuBar()->isEnabled());
 }
 
 TEST_F(TerminalWindow, RemoteLoadTakesTheSpinEdits) {

@@ -32,7 +32,9 @@ public:
     }
     void message(const std::string& text) override { std::cerr << text << '\n'; }
     void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&, const std::string& = {}) override {
+        return std::nullopt;
+    }
     std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

@@ -31,12 +31,6 @@ QString qtFileFilter(const std::string& filter) {
     return filters.join(";;");
 }
 
-QString saveDialogStart(const std::string& startDirectory, const std::string& fileName) {
-    if (fileName.empty()) return toQt(startDirectory);
-    if (!z7::directoryOf(fileName).empty()) return toQt(fileName);
-    return toQt(startDirectory + fileName);
-}
-
 void QtDialogs::error(const std::string& text) {
     QtTickTimer::ModalPause pause;
     QMessageBox::critical(parent_, "Error", toQt(text), QMessageBox::Ok);
@@ -76,11 +70,21 @@ void QtDialogs::message(const std::string& text) {
 
 void QtDialogs::beep() { QApplication::beep(); }
 
-std::optional<std::string> QtDialogs::chooseOpenFile(const std::string& startDirectory, const std::string& filter) {
+QString saveDialogStart(const std::string& startDirectory, const std::string& fileName) {
+    return toQt(startDirectory + z7::fileNameOf(fileName));
+}
+
+std::optional<std::string> QtDialogs::chooseOpenFile(const std::string& startDirectory, const std::string& filter,
+                                                     const std::string& defaultExtension) {
     QtTickTimer::ModalPause pause;
-    const QString chosen = QFileDialog::getOpenFileName(parent_, "Open", toQt(startDirectory), qtFileFilter(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return fromQt(chosen);
+    QFileDialog dialog(parent_, "Open");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFileFilter(filter));
+    dialog.setDefaultSuffix(toQt(defaultExtension));
+    dialog.setDirectory(toQt(startDirectory));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQt(dialog.selectedFiles().first());
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
@@ -91,7 +95,8 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& startDir
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtFileFilter("Project Files...*.*|*.*"));
     dialog.setDefaultSuffix(toQt(defaultExtension));
-    dialog.setDirectory(toQt(z7::directoryOf(fileName).empty() ? startDirectory : z7::directoryOf(fileName)));
+    // The dialog starts in the given directory with the name part of the current file filled in.
+    dialog.setDirectory(toQt(startDirectory));
     if (!fileName.empty()) dialog.selectFile(saveDialogStart(startDirectory, fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return fromQt(dialog.selectedFiles().first());

@@ -18,7 +18,8 @@ public:
     YesNoCancel yesNoCancel(const std::string& text) override;
     void message(const std::string& text) override;
     void beep() override;
-    std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter) override;
+    std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter,
+                                              const std::string& defaultExtension = {}) override;
     std::optional<std::string> chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                               const std::string& defaultExtension) override;
 
@@ -30,5 +31,5 @@ private:
 // e.g. "Project Files...*.*|*.*" gives "Project Files...*.* (*)": "*.*" means every file here,
 // also one without an extension.
 QString qtFileFilter(const std::string& filter);
-// Where the Save dialog starts: the current file when it has a folder, else that name in startDirectory.
+// Where the Save dialog starts: the name of the current file in startDirectory.
 QString saveDialogStart(const std::string& startDirectory, const std::string& fileName);

@@ -1,3 +1,6 @@
+// Before every Qt header, which defines "slots" as a macro.
+#include "editors/DisplayEditor.h"
+
 #include "app/ui/TZ7set1.h"
 #include "app/ui/QtText.h"
 
@@ -9,6 +12,11 @@
 #include "app/ui/QtTickTimer.h"
 #include "compiler/ReassignRam.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "ladder/ui/LadderEditorPanel.h"
+#include "editors/ui/DisplayPanels.h"
+#include "editors/ui/TelemetryPanels.h"
+#include "compiler/ui/SpeechReportPanel.h"
+#include "compiler/ui/TableEditorPanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
@@ -22,7 +30,9 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -82,6 +92,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     : QMainWindow(parent), dialogs_(dialogs), programDirectory_(std::move(programDirectory)) {
     setObjectName("Z7set1");
     commands_ = std::make_unique<z7::ProjectCommands>(project_, library_, preferences_, dialogs_);
+    displayEditor_ = std::make_unique<z7::DisplayEditor>(project_, dialogs_);
     const z7::LinkSession::TimerMaker qtTimers = [](std::function<void()> tick) -> std::unique_ptr<z7::TickTimer> {
         return std::make_unique<QtTickTimer>(std::move(tick));
     };
@@ -110,9 +121,11 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     communicationsPanel_->load();
     refreshRecentNames();
 
-    // 3. "Com Mode:" starts at "ASCII"; the display and telemetry editors set their start values here.
+    // 3. "Com Mode:" starts at "ASCII". The display editor starts on port 0 with number -1, so that
+    // the first New makes display 0. The ladder cell pictures.
     link_->link().setComMode(z7::ComMode::Ascii);
     terminal_->refresh();
+    ladderEditor_->loadPictures(preferences_.systemDirectory);
 
     // 4. Every panel hidden in its place; the project's modules behind all others; Design view.
     for (QGroupBox* box : panelOrder_) box->hide();
@@ -132,7 +145,8 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     // 7. Telemetry grid headers.
     databaseTabs_->writeTelemetryHeaders();
 
-    // 8. and 9. The loader, watch, telemetry and card cage editors take their defaults here as they join.
+    // 8. and 9. The loader, watch and card cage editors take their defaults here as they join. The
+    // telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering", multiplier "1".
 
     // 10. The card cage in front.
     showInFront(panel("Select Z7 Cards"));
@@ -308,6 +322,43 @@ void TZ7set1::buildPanels() {
             searchPanel_ = new VariableSearchPanel(search_, background_);
             connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
             box = searchPanel_;
+        } else if (caption == "Ladder Editor") {
+            ladderEditor_ = new LadderEditorPanel(project_, dialogs_, library_, lists_, background_);
+            connect(ladderEditor_, &LadderEditorPanel::coilStored, this, &TZ7set1::rebuildProjectLists);
+            commands_->addResetHook([this] { ladderEditor_->projectReset(); });
+            box = ladderEditor_;
+        } else if (caption == "Display/Report Editor") {
+            displayPanel_ = new DisplayEditorPanel(*displayEditor_, background_);
+            displaysPage_ = new DisplaysPage(*displayEditor_, *displayPanel_);
+            libraryTabs_->addTab(displaysPage_, "Displays");
+            box = displayPanel_;
+        } else if (caption == "TLM Workbox") {
+            workboxPanel_ = new TelemetryWorkboxPanel(workbox_, background_);
+            arraysPage_ = new TelemetryArraysPage(workbox_, *workboxPanel_);
+            if (QLayout* commun = libraryTabs_->categoryList(5)->parentWidget()->layout()) commun->addWidget(arraysPage_);
+            connect(workboxPanel_, &TelemetryWorkboxPanel::saved, this, [this] {
+                rebuildProjectLists();
+                refreshTelemetryViews();
+            });
+            box = workboxPanel_;
+        } else if (caption == "Multiplier...") {
+            auto* multiplier = new MultiplierPanel(workbox_, background_);
+            workboxPanel_->setOverlays(multiplier, nullptr);
+            box = multiplier;
+        } else if (caption == "Special TLM Fields") {
+            auto* special = new SpecialFieldsPanel(workbox_, background_);
+            workboxPanel_->setOverlays(nullptr, special);
+            box = special;
+        } else if (caption == "Table Editor") {
+            tableEditor_ = new TableEditorPanel(project_, dialogs_, library_, lists_, background_);
+            tableEditor_->addTabTo(libraryTabs_);
+            connect(tableEditor_, &TableEditorPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = tableEditor_;
+        } else if (caption == "Speech Report Setup") {
+            speechReportSetup_ = new SpeechReportPanel(project_, dialogs_, library_, lists_, background_);
+            speechReportSetup_->addTabTo(libraryTabs_);
+            connect(speechReportSetup_, &SpeechReportPanel::listsChanged, this, &TZ7set1::rebuildProjectLists);
+            box = speechReportSetup_;
         } else if (caption == "Terminal:") {
             terminal_ = new TerminalPanel(*link_, background_);
             connect(terminal_, &TerminalPanel::sendPgmClicked, this, &TZ7set1::sendPgmClicked);
@@ -385,6 +436,8 @@ void TZ7set1::rebuildProjectLists() {
     lists_ = z7::rebuildProjectLists(project_, library_);
     projectModules_->fill(lists_);
     databaseTabs_->fill(lists_);
+    tableEditor_->fillList(lists_);
+    speechReportSetup_->fillList(lists_);
     showMemoryUse();
 }
 
@@ -431,6 +484,9 @@ void TZ7set1::projectReset() {
 
 void TZ7set1::projectChanged() {
     rebuildProjectLists();
+    ladderEditor_->refresh();
+    refreshTelemetryViews();
+    displaysPage_->refresh();
     setWindowTitle(toQt(commands_->caption()));
     refreshRecentNames();
     osAtLastSave_->setText(toQt(project_.versionAtLastSave));
@@ -515,13 +571,20 @@ void TZ7set1::fillDebugGrids() {
         setRows(databaseTabs_->grid(z7::DatabaseKind::Status), symbolRows(compiled->symbols.statuses, true));
         setRows(databaseTabs_->grid(z7::DatabaseKind::String), symbolRows(compiled->symbols.strings, false));
     }
-    auto telemetryRows = [](const std::vector<z7::TelemetryRow>& rows) {
-        std::vector<std::vector<std::string>> out;
-        for (const z7::TelemetryRow& row : rows) out.emplace_back(row.begin(), row.end());
-        return out;
-    };
-    setRows(databaseTabs_->grid(z7::DatabaseKind::Tx), telemetryRows(project_.txRows));
-    setRows(databaseTabs_->grid(z7::DatabaseKind::Rx), telemetryRows(project_.rxRows));
+    refreshTelemetryViews();
+}
+
+void TZ7set1::refreshTelemetryViews() {
+    workbox_.refreshArrayLists();
+    arraysPage_->showLists();
+    for (const auto kind : {z7::DatabaseKind::Tx, z7::DatabaseKind::Rx}) {
+        const std::vector<z7::TelemetryRow>& rows = kind == z7::DatabaseKind::Tx ? project_.txRows : project_.rxRows;
+        QTableWidget* grid = databaseTabs_->grid(kind);
+        grid->setRowCount(static_cast<int>(rows.size()));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount() && c < static_cast<int>(std::tuple_size_v<z7::TelemetryRow>); ++c)
+                grid->setItem(r, c, new QTableWidgetItem(toQt(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    }
 }
 
 void TZ7set1::compileForLoad(std::vector<std::string>& image) {
@@ -598,6 +661,7 @@ void TZ7set1::closeTerminalClicked() {
 
 void TZ7set1::terminalClicked() {
     collapseLibraryTabs();
+    panel("Compiler Status")->hide();
     link_->configure(preferences_);
     link_->link().OpenTerminal();
     showLinkPage();
@@ -648,7 +712,10 @@ void TZ7set1::libraryModuleClicked(int, const QString&) {
     // mode_.libraryClickDefines() chooses between them.
 }
 
-void TZ7set1::ladderTabEntered() { showInFront(panel("Ladder Editor")); }
+void TZ7set1::ladderTabEntered() {
+    ladderEditor_->enter();
+    showInFront(ladderEditor_);
+}
 
 void TZ7set1::detailsClicked() {
     // Opens the selected instance in the Module Workspace once the workspace is part of the window.

@@ -7,6 +7,8 @@
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
 #include "doc/VariableSearch.h"
+#include "editors/ListsRefresh.h"
+#include "editors/TelemetryWorkbox.h"
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 #include "link/LinkSession.h"
@@ -30,6 +32,11 @@ class Background;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
+class LadderEditorPanel;
+class DisplayEditorPanel;
+class DisplaysPage;
+class TelemetryArraysPage;
+class TelemetryWorkboxPanel;
 class LibraryTabs;
 class DocumentationPanel;
 class LoadProgressPanel;
@@ -38,7 +45,13 @@ class WatchPanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
+class SpeechReportPanel;
+class TableEditorPanel;
 class VariableSearchPanel;
+
+namespace z7 {
+class DisplayEditor;
+}
 
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
@@ -82,6 +95,15 @@ public:
     NotesPanel* notesPanel() const { return notesPanel_; }
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
+    LadderEditorPanel* ladderEditor() const { return ladderEditor_; }
+    z7::DisplayEditor& displayEditor() { return *displayEditor_; }
+    z7::TelemetryWorkbox& telemetryWorkbox() { return workbox_; }
+    DisplaysPage* displaysPage() const { return displaysPage_; }
+    DisplayEditorPanel* displayPanel() const { return displayPanel_; }
+    TelemetryArraysPage* telemetryArraysPage() const { return arraysPage_; }
+    TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
+    TableEditorPanel* tableEditor() const { return tableEditor_; }
+    SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
     Background* background() const { return background_; }
     z7::LinkSession& linkSession() { return *link_; }
     TerminalPanel* terminalPanel() const { return terminal_; }
@@ -158,6 +180,8 @@ private:
     void marksChanged();
     // The Debug view of the databases: the compiled tables of the last compile, the telemetry rows.
     void fillDebugGrids();
+    // The telemetry array lists and the TX and RX grids of the Debug view, from the project's tables.
+    void refreshTelemetryViews();
     // While a compile lets events run, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
     // The compile that "Send Pgm" runs when the project needs it.
@@ -174,6 +198,10 @@ private:
     z7::ProjectLists lists_;
     z7::ModeSwitch mode_;
     z7::VariableSearch search_;
+    z7::ListsRefresh listsRefresh_ {library_, lists_};
+    // Held apart: its header cannot follow Qt's (the display records name their fields "slots").
+    std::unique_ptr<z7::DisplayEditor> displayEditor_;
+    z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
     std::unique_ptr<z7::LinkSession> link_;
 
     Background* background_ = nullptr;
@@ -185,6 +213,13 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    LadderEditorPanel* ladderEditor_ = nullptr;
+    DisplaysPage* displaysPage_ = nullptr;
+    DisplayEditorPanel* displayPanel_ = nullptr;
+    TelemetryArraysPage* arraysPage_ = nullptr;
+    TelemetryWorkboxPanel* workboxPanel_ = nullptr;
+    TableEditorPanel* tableEditor_ = nullptr;
+    SpeechReportPanel* speechReportSetup_ = nullptr;
     TerminalPanel* terminal_ = nullptr;
     LoadProgressPanel* loadProgress_ = nullptr;
     WatchPanel* watchPanel_ = nullptr;

@@ -35,6 +35,7 @@ CompilerStatusPanel::CompilerStatusPanel(QGroupBox* box, LoadProgressPanel* prog
     layout->addWidget(compiling_);
     layout->addWidget(messages_, 1);
     layout->addWidget(dismiss_, 0, Qt::AlignRight);
+    compiling_->hide();
     box_->setAutoFillBackground(true);
     connect(dismiss_, &QPushButton::clicked, box_, &QWidget::hide);
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &CompilerStatusPanel::cancel);
@@ -65,6 +66,7 @@ z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::M
     box_->show();
     box_->raise();
     compiling_->setText("Compiling Program...");
+    compiling_->show();
     status_->setText("Compiling...");
     progress_->showProgress("Compile Progress:", "Compiling...", 0, CompileGauge, "Initializing...");
 
@@ -81,6 +83,7 @@ z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::M
     setTextColour(messages_, result.success ? Succeeded : Failed);
     status_->setText(toQt(result.statusText));
     compiling_->clear();
+    compiling_->hide();  // the list takes the room once the compile is over
     if (result.success) box_->hide();
     progress_->hide();
     box_->setPalette(restored);

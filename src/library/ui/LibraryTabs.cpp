@@ -45,6 +45,11 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     // even where the window cannot take the focus.
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(this, &QTabWidget::tabBarClicked, this, &LibraryTabs::open);
+    // Every click on the "Ladder" tab brings the editor back, also when the tab is already current;
+    // a click that changes the tab is announced by currentChanged.
+    connect(this, &QTabWidget::tabBarClicked, this, [this](int index) {
+        if (index == currentIndex() && widget(index) == ladderPage_) emit ladderEntered();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 

@@ -99,20 +99,20 @@ TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
 
     remote_ = new QGroupBox("Send Program to Remote", this);
     remote_->setObjectName("SendProgramToRemote");
-    remote_->setGeometry(8, 120, 537, 209);
+    remote_->setGeometry(8, 108, 537, 209);
     remote_->setAutoFillBackground(true);
     for (std::size_t i = 0; i < spins_.size(); ++i) {
         const SpinField& f = spinFields[i];
         const int column = i < 4 ? 0 : 1;
         const int row = static_cast<int>(i < 4 ? i : i - 4);
         auto* label = new QLabel(f.caption, remote_);
-        label->setGeometry(8 + column * 266, 22 + row * 34, 170, 24);
+        label->setGeometry(8 + column * 262, 22 + row * 34, column ? 186 : 160, 24);
         auto* spin = new QSpinBox(remote_);
         spin->setObjectName(f.name);
         // The spin edits have no limits.
         spin->setRange(INT_MIN, INT_MAX);
         spin->setValue(f.value);
-        spin->setGeometry(178 + column * 266, 22 + row * 34, 80, 24);
+        spin->setGeometry(column ? 458 : 172, 22 + row * 34, 72, 24);
         label->setBuddy(spin);
         spins_[i] = spin;
     }

@@ -1,0 +1,244 @@
+#include "ladder/ui/LadderEditorPanel.h"
+#include "ladder/ui/LadderGrid.h"
+#include "app/ui/DatabaseDropField.h"
+#include "app/ui/QtText.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+using z7ui::fromQt;
+using z7ui::toQt;
+
+namespace {
+
+struct KindButton {
+    int kind;
+    const char* name;
+};
+
+// The speed buttons, left to right.
+const KindButton kindButtons[] = {
+    {z7::CellBlank, "SpeedButton10"}, {z7::CellHorizontal, "SpeedButton3"}, {z7::CellVertical, "SpeedButton1"},
+    {z7::CellDown, "SpeedButton4"},   {z7::CellAngle, "SpeedButton6"},      {z7::CellClosed, "SpeedButton8"},
+    {z7::CellOpen, "SpeedButton9"},   {z7::CellCoil, "SpeedButton7"},       {z7::CellLeft, "SpeedButton11"},
+};
+
+constexpr int VisibleRows = 9;
+
+}  // namespace
+
+LadderEditorPanel::LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
+                                     z7::ProjectLists& lists, QWidget* parent)
+    : QGroupBox("Ladder Editor", parent), refresh_(library, lists), editor_(project, dialogs, refresh_), dialogs_(dialogs) {
+    setObjectName("GroupBox18");
+
+    kinds_ = new QButtonGroup(this);
+    kinds_->setExclusive(true);
+    int left = 8;
+    for (const KindButton& b : kindButtons) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(b.name);
+        button->setCheckable(true);
+        button->setToolTip(ladderKindName(b.kind));
+        button->setAccessibleName(ladderKindName(b.kind));
+        button->setIconSize(QSize(34, 20));
+        button->setGeometry(left, 20, 40, 30);
+        left += 42;
+        kinds_->addButton(button, b.kind);
+    }
+    connect(kinds_, &QButtonGroup::idClicked, this, [this](int kind) { editor_.setCurrentKind(kind); });
+
+    close_ = new QPushButton("X", this);
+    close_->setObjectName("LadderClose");
+    close_->setAccessibleName("Close Ladder Editor");
+    close_->setGeometry(509, 20, 28, 30);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto labelled = [this](const char* caption, const char* name, int labelLeft, int labelWidth, int width) {
+        auto* field = new QLineEdit(this);
+        field->setObjectName(name);
+        field->setReadOnly(true);
+        field->setGeometry(labelLeft + labelWidth, 56, width, 22);
+        if (caption) {
+            auto* label = new QLabel(caption, this);
+            label->setGeometry(labelLeft, 56, labelWidth, 22);
+            label->setBuddy(field);
+            field->setAccessibleName(caption);
+        }
+        return field;
+    };
+    rungNumber_ = labelled("Rung:", "RungNumber", 8, 32, 36);
+    cellName_ = labelled(nullptr, "CellName", 82, 0, 150);
+    cellName_->setAccessibleName("Cell name");
+    cellOnDelay_ = labelled("On:", "CellOnDelay", 238, 22, 56);
+    cellOffDelay_ = labelled("Off:", "CellOffDelay", 322, 24, 56);
+
+    insertRow_ = new QPushButton("Insert Row", this);
+    insertRow_->setGeometry(408, 54, 64, 26);
+    connect(insertRow_, &QPushButton::clicked, this, [this] {
+        editor_.insertRow();
+        model_->sync();
+    });
+    deleteRow_ = new QPushButton("Delete Row", this);
+    deleteRow_->setGeometry(474, 54, 64, 26);
+    connect(deleteRow_, &QPushButton::clicked, this, [this] {
+        editor_.deleteRow();
+        model_->sync();
+    });
+
+    model_ = new LadderGridModel(project, this);
+    grid_ = new LadderGrid(this);
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new LadderCellDelegate(pictures_, grid_));
+    const int frame = grid_->frameWidth() * 2;
+    grid_->setGeometry(8, 86, z7::LadderRung::Columns * LadderPictures::CellWidth + frame +
+                                   grid_->verticalScrollBar()->sizeHint().width(),
+                       VisibleRows * LadderPictures::CellHeight + frame);
+    connect(grid_, &LadderGrid::cellClicked, this, &LadderEditorPanel::cellClicked);
+    connect(grid_, &LadderGrid::cellHovered, this, &LadderEditorPanel::cellHovered);
+    connect(grid_, &LadderGrid::nameDropped, this, [this](int column, int row, const QString& name) {
+        editor_.dropName(column, row, fromQt(name));
+        model_->sync();
+        cellHovered(column, row);
+    });
+
+    buildCoilPanel();
+    setTabOrder(kinds_->buttons().last(), grid_);
+    showButtonPictures();
+}
+
+void LadderEditorPanel::buildCoilPanel() {
+    coilPanel_ = new QGroupBox("Enter Coil Tag Name", this);
+    coilPanel_->setObjectName("GroupBox19");
+    coilPanel_->setAutoFillBackground(true);
+    coilPanel_->setGeometry(110, 110, 300, 172);
+    auto field = [this](QLineEdit* edit, const char* caption, int top) {
+        auto* label = new QLabel(caption, coilPanel_);
+        label->setGeometry(10, top, 280, 18);
+        label->setBuddy(edit);
+        edit->setAccessibleName(caption);
+        edit->setGeometry(10, top + 20, 170, 22);
+    };
+    coilTag_ = new QLineEdit(coilPanel_);
+    coilTag_->setObjectName("CoilTag");
+    field(coilTag_, "Type in unique tag name for this coil:", 22);
+    coilOnDelay_ = new DatabaseDropField(coilPanel_);
+    coilOnDelay_->setObjectName("CoilOnDelay");
+    field(coilOnDelay_, "Type in number or drag in turn ON delay, sec.", 70);
+    coilOffDelay_ = new DatabaseDropField(coilPanel_);
+    coilOffDelay_->setObjectName("CoilOffDelay");
+    field(coilOffDelay_, "Type in number or drag in turn OFF delay, sec.", 118);
+    coilClose_ = new QPushButton("X", coilPanel_);
+    coilClose_->setObjectName("CoilClose");
+    coilClose_->setAccessibleName("Store coil tag and close");
+    coilClose_->setGeometry(264, 16, 28, 24);
+
+    // What is typed goes to the editor as it is typed; it decides at close what is stored.
+    connect(coilTag_, &QLineEdit::textEdited, this, [this](const QString& text) { editor_.coilPanel().tag = fromQt(text); });
+    connect(coilOnDelay_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editor_.coilPanel().onDelay = fromQt(text); });
+    connect(coilOffDelay_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editor_.coilPanel().offDelay = fromQt(text); });
+    connect(coilOnDelay_, &DatabaseDropField::nameDropped, this, [this](const QString& name) {
+        editor_.dropOnDelay(fromQt(name));
+        coilOnDelay_->setText(toQt(editor_.coilPanel().onDelay));
+    });
+    connect(coilOffDelay_, &DatabaseDropField::nameDropped, this, [this](const QString& name) {
+        editor_.dropOffDelay(fromQt(name));
+        coilOffDelay_->setText(toQt(editor_.coilPanel().offDelay));
+    });
+    connect(coilClose_, &QPushButton::clicked, this, &LadderEditorPanel::closeCoilPanel);
+    coilPanel_->hide();
+}
+
+QAbstractButton* LadderEditorPanel::kindButton(int kind) const { return kinds_->button(kind); }
+
+void LadderEditorPanel::loadPictures(const std::string& systemDirectory) {
+    pictures_.load(systemDirectory);
+    missingReported_ = false;
+    showButtonPictures();
+}
+
+void LadderEditorPanel::showButtonPictures() {
+    // The buttons show the cells they place, as the grid draws them.
+    for (QAbstractButton* button : kinds_->buttons()) {
+        const int kind = kinds_->id(button);
+        QPixmap icon(LadderPictures::CellWidth, LadderPictures::CellHeight);
+        QPainter painter(&icon);
+        LadderCellDelegate::paintCell(painter, icon.rect(), pictures_.picture(kind), kind, {}, Qt::white, false);
+        painter.end();
+        button->setIcon(icon);
+    }
+    grid_->viewport()->update();
+}
+
+void LadderEditorPanel::reportMissingPictures() {
+    if (missingReported_ || pictures_.missing().isEmpty()) return;
+    missingReported_ = true;
+    const bool one = pictures_.missing().size() == 1;
+    dialogs_.error(std::string(one ? "Cannot read the ladder cell picture " : "Cannot read the ladder cell pictures ") +
+                   fromQt(pictures_.missing().join(", ")) + "; the cells are drawn as plain lines.");
+}
+
+void LadderEditorPanel::enter() {
+    editor_.enterTab();
+    rungNumber_->clear();
+    kinds_->button(editor_.currentKind())->setChecked(true);
+    showCoilPanel();
+    model_->sync();
+    reportMissingPictures();
+}
+
+void LadderEditorPanel::projectReset() {
+    editor_.newLadder();
+    for (QLineEdit* field : {rungNumber_, cellName_, cellOnDelay_, cellOffDelay_}) field->clear();
+    showCoilPanel();
+    model_->sync();
+}
+
+void LadderEditorPanel::refresh() { model_->sync(); }
+
+void LadderEditorPanel::cellClicked(int column, int row) {
+    editor_.clickCell(column, row);
+    model_->sync();
+    showCoilPanel();
+}
+
+void LadderEditorPanel::cellHovered(int column, int row) {
+    const z7::LadderEditor::CellInfo info = editor_.hover(column, row);
+    rungNumber_->setText(toQt(info.rungNumber));
+    cellName_->setText(toQt(info.cellName));
+    cellOnDelay_->setText(toQt(info.onDelay));
+    cellOffDelay_->setText(toQt(info.offDelay));
+}
+
+void LadderEditorPanel::closeCoilPanel() {
+    if (!editor_.closeCoilPanel()) return;  // the editor said why; the panel stays open
+    showCoilPanel();
+    model_->sync();
+    emit coilStored();
+}
+
+void LadderEditorPanel::showCoilPanel() {
+    const z7::LadderEditor::CoilPanel& coil = editor_.coilPanel();
+    // The tag goes to the row of the last click: the grid and the row buttons wait until the
+    // panel is closed, so that it cannot land on another rung.
+    grid_->setEnabled(!coil.visible);
+    insertRow_->setEnabled(!coil.visible);
+    deleteRow_->setEnabled(!coil.visible);
+    if (!coil.visible) {
+        coilPanel_->hide();
+        return;
+    }
+    coilTag_->setText(toQt(coil.tag));
+    coilOnDelay_->setText(toQt(coil.onDelay));
+    coilOffDelay_->setText(toQt(coil.offDelay));
+    coilPanel_->show();
+    coilPanel_->raise();
+    coilTag_->setFocus();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// "Ladder Editor" (GroupBox18): draws the rungs of the project in StringGrid12 and forwards every
+// click, pointer move, drop and button to the core LadderEditor; the coil panel GroupBox19 takes a
+// coil's tag and delays.
+#include "editors/ListsRefresh.h"
+#include "ladder/LadderEditor.h"
+#include "ladder/ui/LadderPictures.h"
+
+#include <QGroupBox>
+
+class DatabaseDropField;
+class LadderGrid;
+class LadderGridModel;
+class QAbstractButton;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+class LadderEditorPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
+                      z7::ProjectLists& lists, QWidget* parent = nullptr);
+
+    // The pictures as the program starts; the files that cannot be read are named once, the first
+    // time the editor is entered.
+    void loadPictures(const std::string& systemDirectory);
+    // The "Ladder" tab was clicked: rung number emptied, coil button pressed, coil panel hidden.
+    void enter();
+    // A new project (or one about to be read): the ladder emptied.
+    void projectReset();
+    // Redraws the grid from the project (after a project was read).
+    void refresh();
+
+    z7::LadderEditor& editor() { return editor_; }
+    const LadderPictures& pictures() const { return pictures_; }
+    LadderGrid* grid() const { return grid_; }
+    LadderGridModel* model() const { return model_; }
+    QAbstractButton* kindButton(int kind) const;
+    QPushButton* insertRowButton() const { return insertRow_; }
+    QPushButton* deleteRowButton() const { return deleteRow_; }
+    QPushButton* closeButton() const { return close_; }
+    QLineEdit* rungNumber() const { return rungNumber_; }
+    QLineEdit* cellName() const { return cellName_; }
+    QLineEdit* cellOnDelay() const { return cellOnDelay_; }
+    QLineEdit* cellOffDelay() const { return cellOffDelay_; }
+    QGroupBox* coilPanel() const { return coilPanel_; }
+    QLineEdit* coilTag() const { return coilTag_; }
+    DatabaseDropField* coilOnDelay() const { return coilOnDelay_; }
+    DatabaseDropField* coilOffDelay() const { return coilOffDelay_; }
+    QPushButton* coilCloseButton() const { return coilClose_; }
+
+signals:
+    // A coil tag was stored: the database views list it.
+    void coilStored();
+
+private:
+    void buildCoilPanel();
+    void cellClicked(int column, int row);
+    void cellHovered(int column, int row);
+    void closeCoilPanel();
+    // The coil panel as the editor holds it; the grid waits while it is open.
+    void showCoilPanel();
+    void reportMissingPictures();
+    void showButtonPictures();
+
+    z7::ListsRefresh refresh_;
+    z7::LadderEditor editor_;
+    z7::Dialogs& dialogs_;
+    LadderPictures pictures_;
+    bool missingReported_ = false;
+
+    LadderGridModel* model_ = nullptr;
+    LadderGrid* grid_ = nullptr;
+    QButtonGroup* kinds_ = nullptr;
+    QPushButton* insertRow_ = nullptr;
+    QPushButton* deleteRow_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QLineEdit* rungNumber_ = nullptr;
+    QLineEdit* cellName_ = nullptr;
+    QLineEdit* cellOnDelay_ = nullptr;
+    QLineEdit* cellOffDelay_ = nullptr;
+    QGroupBox* coilPanel_ = nullptr;
+    QLineEdit* coilTag_ = nullptr;
+    DatabaseDropField* coilOnDelay_ = nullptr;
+    DatabaseDropField* coilOffDelay_ = nullptr;
+    QPushButton* coilClose_ = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "ladder/ui/LadderGrid.h"
+#include "ladder/ui/LadderPictures.h"
+#include "app/ui/DatabaseDrop.h"
+#include "app/ui/QtText.h"
+
+#include "app/Project.h"
+#include "ladder/LadderCell.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace z7;
+
+namespace {
+
+// Where a dragged name would land.
+const QColor DropColour(255, 226, 140);
+const QColor GridLineColour(225, 225, 225);
+
+}  // namespace
+
+LadderGridModel::LadderGridModel(const Project& project, QObject* parent)
+    : QAbstractTableModel(parent), project_(project), shownRows_(std::clamp(project.ladderGridRows, 0, MaxLadderRows)) {}
+
+int LadderGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
+
+int LadderGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : LadderRung::Columns; }
+
+QVariant LadderGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= shownRows_ || index.column() >= LadderRung::Columns) return {};
+    const LadderRung& rung = project_.ladderRows[static_cast<std::size_t>(index.row())];
+    const auto c = static_cast<std::size_t>(index.column());
+    const QString text = z7ui::toQt(rung.texts[c]);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return text;
+    case KindRole: return rung.kinds[c];
+    case Qt::AccessibleTextRole: return text.isEmpty() ? ladderKindName(rung.kinds[c]) : ladderKindName(rung.kinds[c]) + " " + text;
+    case Qt::BackgroundRole:
+        if (index == dropTarget_) return DropColour;
+        return {};
+    default: return {};
+    }
+}
+
+Qt::ItemFlags LadderGridModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void LadderGridModel::sync() {
+    const int rows = std::clamp(project_.ladderGridRows, 0, MaxLadderRows);
+    if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
+    } else if (rows < shownRows_) {
+        beginRemoveRows({}, rows, shownRows_ - 1);
+        shownRows_ = rows;
+        endRemoveRows();
+    }
+    if (shownRows_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1));
+}
+
+void LadderGridModel::setDropTarget(const QModelIndex& target) {
+    if (target == dropTarget_) return;
+    const QModelIndex before = dropTarget_;
+    dropTarget_ = target;
+    if (before.isValid()) emit dataChanged(before, before, {Qt::BackgroundRole});
+    if (target.isValid()) emit dataChanged(target, target, {Qt::BackgroundRole});
+}
+
+LadderCellDelegate::LadderCellDelegate(const LadderPictures& pictures, QObject* parent)
+    : QStyledItemDelegate(parent), pictures_(pictures) {}
+
+void LadderCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int kind = index.data(LadderGridModel::KindRole).toInt();
+    const QVariant colour = index.data(Qt::BackgroundRole);
+    painter->save();
+    painter->setFont(option.font);
+    paintCell(*painter, option.rect, pictures_.picture(kind), kind, index.data().toString(),
+              colour.isValid() ? colour.value<QColor>() : QColor(Qt::white), option.state & QStyle::State_HasFocus);
+    painter->restore();
+}
+
+QSize LadderCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {LadderPictures::CellWidth, LadderPictures::CellHeight};
+}
+
+void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const QPixmap& picture, int kind,
+                                   const QString& text, const QColor& colour, bool focused) {
+    painter.setClipRect(rect);
+    painter.fillRect(rect, colour);
+    // A faint frame lets the user see the cells of an empty grid; the wires are drawn over it.
+    painter.setPen(GridLineColour);
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // Multiplying keeps the lines black and lets the cell's colour show through the white.
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    const bool tagged = ladderKindHasTag(kind);
+    painter.drawPixmap(rect.topLeft() + QPoint(0, tagged ? LadderTagBand : 0), picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (tagged && !text.isEmpty()) {
+        const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, LadderTagBand + 4);
+        painter.setPen(Qt::black);
+        // One point smaller than the window's texts: most tags then fit the cell's width.
+        QFont tagFont = painter.font();
+        if (tagFont.pointSizeF() > 7) tagFont.setPointSizeF(tagFont.pointSizeF() - 1);
+        painter.setFont(tagFont);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, band.width()));
+    }
+    if (focused) {
+        painter.setPen(QPen(Qt::darkBlue, 1, Qt::DotLine));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+}
+
+LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
+    setObjectName("StringGrid12");
+    setAccessibleName("Ladder Editor grid");
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(LadderPictures::CellWidth);
+    verticalHeader()->setDefaultSectionSize(LadderPictures::CellHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows scroll, so a drop point maps to its cell as x div 62 and y div 36 from the first visible one.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { emit cellClicked(index.column(), index.row()); });
+}
+
+LadderGridModel* LadderGrid::ladderModel() const { return qobject_cast<LadderGridModel*>(model()); }
+
+void LadderGrid::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) emit cellHovered(index.column(), index.row());
+}
+
+void LadderGrid::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit cellClicked(currentIndex().column(), currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex LadderGrid::dropCell(const QPoint& pos) const {
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() && index.column() != LadderCoilColumn ? index : QModelIndex();
+}
+
+void LadderGrid::dragEnterEvent(QDragEnterEvent* event) {
+    if (z7ui::draggedEntry(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void LadderGrid::dragMoveEvent(QDragMoveEvent* event) {
+    // The coil column keeps its tag: the pointer shows the refusal there.
+    const QModelIndex target = z7ui::draggedEntry(event->mimeData()) ? dropCell(event->position().toPoint()) : QModelIndex();
+    if (LadderGridModel* m = ladderModel()) m->setDropTarget(target);
+    if (target.isValid()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void LadderGrid::dragLeaveEvent(QDragLeaveEvent* event) {
+    if (LadderGridModel* m = ladderModel()) m->setDropTarget({});
+    event->accept();
+}
+
+void LadderGrid::dropEvent(QDropEvent* event) {
+    if (LadderGridModel* m = ladderModel()) m->setDropTarget({});
+    const auto entry = z7ui::draggedEntry(event->mimeData());
+    const QModelIndex target = entry ? dropCell(event->position().toPoint()) : QModelIndex();
+    if (!target.isValid()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit nameDropped(target.column(), target.row(), entry->name);
+}

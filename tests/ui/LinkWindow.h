@@ -1,0 +1,50 @@
+#pragma once
+// The main window with its link timers in virtual time and the simulated controller on a
+// pseudo-terminal standing in for COM1.
+#include "app/ui/TZ7set1.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/SimulatedLine.h"
+
+#include "TestApplication.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace z7::test {
+
+inline const std::string SourceDir = Z7_SOURCE_DIR;
+inline const std::string ExampleProject = SourceDir + "/examples/projects/PUMPSTN.zxn";
+
+class LinkWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApplication();
+        std::filesystem::create_directories(dir.file("Z7System"));
+        for (const char* file : {"Z7MODDEF.TXT", "Docintro.TXT"})
+            std::filesystem::copy_file(SourceDir + "/system/" + file, dir.file(std::string("Z7System/") + file));
+        window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, LinkSession::timersOf(loop));
+        window->preferences().basicDirectory = SourceDir + "/examples/basic/";
+        line = std::make_unique<SimulatedLine>(simulator, loop, window->linkSession().port());
+        window->show();
+    }
+
+    TZ7set1& w() { return *window; }
+    void openExample() {
+        ASSERT_TRUE(w().commands().openPath(ExampleProject));
+        ASSERT_TRUE(w().project().projectPresent);
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    TimerLoop loop;
+    ControllerSimulator simulator;
+    std::unique_ptr<TZ7set1> window;
+    std::unique_ptr<SimulatedLine> line;
+};
+
+}  // namespace z7::test

@@ -1,0 +1,178 @@
+// The watch window against the simulated controller: names dropped from the database views,
+// values polled once a second, pokes typed and held, and what goes wrong on the way.
+#include "app/ui/DatabaseDrop.h"
+#include "compiler/ui/CompilerStatusPanel.h"
+#include "link/ui/WatchPanel.h"
+
+#include "LinkWindow.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class WatchWindow : public z7::test::LinkWindow {
+protected:
+    void SetUp() override {
+        LinkWindow::SetUp();
+        openExample();
+        w().watchClicked();
+        ASSERT_FALSE(panel().isHidden());
+        const z7::CompileContext* compiled = w().compilerStatus()->lastCompile();
+        ASSERT_NE(compiled, nullptr);
+        const auto& floats = compiled->symbols.floats.rows();
+        ASSERT_GE(floats.size(), 2u);
+        name = floats[0].name;
+        address = floats[0].address;
+    }
+    WatchPanel& panel() { return *w().watchPanel(); }
+    QTableWidget& grid() { return *panel().grid(); }
+    QPoint centre(int row, int column) { return grid().visualRect(grid().model()->index(row, column)).center(); }
+    QString cell(int row, int column) { return grid().item(row, column)->text(); }
+    // A database entry dragged over the grid and dropped at the cell; true when the drop was taken.
+    bool drop(int row, int column, const std::string& entry) {
+        std::unique_ptr<QMimeData> mime(z7ui::makeDatabaseMime('F', QString::fromStdString(entry)));
+        const QPoint at = centre(row, column);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &move);
+        if (!move.isAccepted()) return false;
+        EXPECT_EQ(grid().currentRow(), row);  // the selection follows the pointer
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid().viewport(), &dropped);
+        return dropped.isAccepted();
+    }
+    // The press, release, double click and release of a double click on a cell.
+    void doubleClick(int row, int column) {
+        const QPoint at = centre(row, column);
+        const QPoint global = grid().viewport()->mapToGlobal(at);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                         QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(grid().viewport(), &event);
+        }
+    }
+    // Types text into a value cell and presses Enter in its editor.
+    void type(int row, int column, const QString& text) {
+        grid().setCurrentCell(row, column);
+        grid().editItem(grid().item(row, column));
+        auto* editor = grid().findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    std::string name;
+    std::string address;
+};
+
+TEST_F(WatchWindow, ShowsValuesThatChangeAndAPokeThatHolds) {
+    EXPECT_TRUE(w().panel("Compiler Status")->isHidden());
+    const QStringList headers = {cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3)};
+    EXPECT_EQ(headers, (QStringList{"VARIABLE", "VALUE", "VARIABLE", "VALUE"}));
+
+    EXPECT_FALSE(drop(0, 0, name));  // the header row takes nothing
+    EXPECT_FALSE(drop(3, 1, name));  // nor a value cell
+    ASSERT_TRUE(drop(3, 2, name));   // the right pair of row 3 is slot 18
+    EXPECT_EQ(cell(3, 2).toStdString(), name);
+    line->runForMs(5);
+    EXPECT_EQ(simulator.slotAddress(18), address);
+
+    simulator.setMemoryValue(address, "12.5");
+    line->runForMs(2100);
+    EXPECT_EQ(cell(3, 3), "12.5");
+    simulator.setMemoryValue(address, "13.25");
+    line->runForMs(1100);
+    EXPECT_EQ(cell(3, 3), "13.25");
+
+    // Poke mode on: yellow, the controller told; a typed value goes out and holds.
+    doubleClick(3, 3);
+    line->runForMs(5);
+    EXPECT_TRUE(simulator.slotPokeMode(18));
+    EXPECT_EQ(grid().item(3, 3)->background().color(), QColor(Qt::yellow));
+    type(3, 3, "7");
+    line->runForMs(5);
+    EXPECT_EQ(simulator.memoryValue(address), "7");
+    line->runForMs(3000);
+    EXPECT_EQ(cell(3, 3), "7");
+
+    // Released.
+    doubleClick(3, 3);
+    line->runForMs(5);
+    EXPECT_FALSE(simulator.slotPokeMode(18));
+    EXPECT_NE(grid().item(3, 3)->background().color(), QColor(Qt::yellow));
+    EXPECT_EQ(simulator.watchCommands().back(), "?18=Y");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(WatchWindow, BadPokesAndUnknownNamesAreTold) {
+    ASSERT_TRUE(drop(1, 0, name));
+    ASSERT_TRUE(drop(2, 0, "NoSuchName"));
+    EXPECT_EQ(cell(2, 0), "NoSuchName");
+    type(1, 1, "abc");
+    line->runForMs(5);
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"error: NoSuchName has no RAM address in the last compile: it is not watched.",
+                                        "error: " + name + " holds a number: \"abc\" was not sent."}));
+    EXPECT_EQ(simulator.memoryValue(address), "0");
+    EXPECT_FALSE(panel().isHidden());
+}
+
+TEST_F(WatchWindow, ClearButtonsNewAndCancel) {
+    ASSERT_TRUE(drop(1, 0, name));
+    simulator.setMemoryValue(address, "4.5");
+    line->runForMs(2100);
+    ASSERT_EQ(cell(1, 1), "4.5");
+    QTest::mouseClick(panel().button("Clr Values"), Qt::LeftButton);
+    EXPECT_EQ(cell(1, 1), "");
+    EXPECT_EQ(cell(1, 0).toStdString(), name);
+    QTest::mouseClick(panel().button("Clr Table  "), Qt::LeftButton);
+    line->runForMs(5);
+    EXPECT_EQ(cell(1, 0), "");
+    EXPECT_EQ(simulator.watchCommands().back(), "?91");
+    EXPECT_EQ(cell(0, 0), "VARIABLE");
+
+    ASSERT_TRUE(drop(1, 0, name));
+    w().newClicked();
+    EXPECT_EQ(cell(1, 0), "");
+
+    QTest::mouseClick(panel().button("Cancel"), Qt::LeftButton);
+    EXPECT_TRUE(panel().isHidden());
+    EXPECT_FALSE(w().linkSession().port().PortOpen());
+}
+
+TEST_F(WatchWindow, LosingTheLineIsToldAndTheWindowCloses) {
+    line->hangUp();
+    line->runForMs(5);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"error: Link lost: the serial device of COM1 is gone."});
+    EXPECT_TRUE(panel().isHidden());
+    EXPECT_FALSE(w().linkSession().port().PortOpen());
+}
+
+TEST(WatchWindowOpen, CompileErrorsKeepItClosed) {
+    z7::test::testApplication();
+    z7::test::TempDir dir;
+    z7::test::ScriptedDialogs dialogs;
+    z7::TimerLoop loop;
+    TZ7set1 w(dialogs, dir.dir(), nullptr, z7::LinkSession::timersOf(loop));
+    z7::Jobrecord broken = w.project().instance(1);
+    broken.name = "Broken";
+    broken.definitionNumber = 199;
+    ASSERT_TRUE(w.project().appendInstance(broken));
+    w.project().markChanged();
+    w.watchClicked();
+    EXPECT_EQ(dialogs.shown.back(), "error: Project recompile resulted in error(s).");
+    EXPECT_TRUE(w.watchPanel()->isHidden());
+    EXPECT_FALSE(w.linkSession().port().PortOpen());
+}
+
+}  // namespace
