@@ -110,6 +110,7 @@ z7::Project maximalProject() {
 void runScans(benchmark::State& state, z7::Project project) {
     z7::CompileSettings settings;
     settings.basicDirectory = benchDirectory();
+    settings.systemDirectory = benchDirectory();  // where the compile writes its image
     z7::CompileContext context(project, library(), settings);
     if (!z7::compileProject(context).success) {
         state.SkipWithError(context.errors.messages().front().c_str());

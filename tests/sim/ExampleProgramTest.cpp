@@ -70,6 +70,7 @@ protected:
         project.basicModules.push_back("SEQ1|SEQ.BAS|IWETWELL.Val|IDISCH.Val|fSEQ1.Q|iSEQ1.N%|sSEQ1.T$[20]|$0|$0");
         CompileSettings settings;
         settings.basicDirectory = dir.dir();
+        settings.systemDirectory = dir.dir();
         context = std::make_unique<CompileContext>(project, library, settings);
         const CompileResult result = compileProject(*context);
         ASSERT_TRUE(result.success) << (context->errors.messages().empty() ? "" : context->errors.messages().front());
