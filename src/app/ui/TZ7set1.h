@@ -12,6 +12,7 @@
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 #include "link/LinkSession.h"
+#include "link/OnlineLadder.h"
 
 #include <QMainWindow>
 
@@ -203,6 +204,7 @@ private:
     std::unique_ptr<z7::DisplayEditor> displayEditor_;
     z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
     std::unique_ptr<z7::LinkSession> link_;
+    std::unique_ptr<z7::OnlineLadder> onlineLadder_;  // the ladder view while the watch runs
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
