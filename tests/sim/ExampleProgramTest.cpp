@@ -49,15 +49,38 @@ N% = N% + 1
 RETURN
 )";
 
+// Each case of K meets one runtime fault; K = 0 runs to END.
+const char* const Faults = R"(#MODULE
+Faults on demand
+#INPUTS
+Case:K
+#OUTPUTS
+Result:R
+#CODE
+R = 0
+IF K = 1 THEN R = SQR(-1)
+IF K = 2 THEN GOTO SPIN
+IF K = 3 THEN RETURN
+IF K = 4 THEN GOSUB DEEP
+R = 1
+END
+SPIN:
+GOTO SPIN
+DEEP:
+GOSUB DEEP
+RETURN
+)";
+
 class ExampleProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<std::string> messages;
         ASSERT_TRUE(library.load(SourceDir + "/system/", messages));
         dir.write("SEQ.BAS", Sequencer);
+        dir.write("FAULTS.BAS", Faults);
         for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS"})
             std::filesystem::copy_file(SourceDir + "/examples/basic/" + source, dir.file(source));
-        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS"}) {
+        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS", "FAULTS.BAS"}) {
             std::vector<std::string> lines;
             std::string error;
             ASSERT_TRUE(readTextLines(dir.file(source), lines, error)) << error;
@@ -68,6 +91,7 @@ protected:
         ASSERT_TRUE(readProjectFile(SourceDir + "/examples/projects/PUMPSTN.zxn", project, library).ok());
         project.fileName = SourceDir + "/examples/projects/PUMPSTN.zxn";
         project.basicModules.push_back("SEQ1|SEQ.BAS|IWETWELL.Val|IDISCH.Val|fSEQ1.Q|iSEQ1.N%|sSEQ1.T$[20]|$0|$0");
+        project.basicModules.push_back("FLT1|FAULTS.BAS|ITEMP1.Temp|fFLT1.R|$0|$0");
         CompileSettings settings;
         settings.basicDirectory = dir.dir();
         settings.systemDirectory = dir.dir();
@@ -102,7 +126,7 @@ protected:
 TEST_F(ExampleProgram, LoadsEveryModuleLadderAndBasicRecord) {
     EXPECT_EQ(model.modules().size(), static_cast<std::size_t>(project.instanceCount()));
     EXPECT_EQ(model.ladder().size(), 4u);
-    ASSERT_EQ(model.basicModules().size(), 3u);
+    ASSERT_EQ(model.basicModules().size(), 4u);
     EXPECT_EQ(model.basicModules()[0].parameters.size(), 12u);
     EXPECT_EQ(model.basicModules()[2].parameters.size(), 5u);
     EXPECT_EQ(model.fileLine().substr(0, 11), "PUMPSTN.zxn");
@@ -254,4 +278,34 @@ TEST(SimulatorReadme, DocumentsEveryModuleBehaviour) {
                               " | " + b.documentation + " |"),
                   std::string::npos)
             << b.number << " " << b.name;
+}
+
+TEST_F(ExampleProgram, EachRuntimeFaultStopsItsModuleWithAStatus) {
+    struct Case {
+        const char* k;
+        BasicFault fault;
+        const char* text;
+    };
+    for (const Case& c : {Case{"0", BasicFault::None, ""}, {"1", BasicFault::MathDomain, "argument out of range"},
+                          {"2", BasicFault::Runaway, "no END within the step limit"},
+                          {"3", BasicFault::ReturnWithoutGosub, "RETURN without GOSUB"},
+                          {"4", BasicFault::GosubTooDeep, "GOSUB nested too deep"}}) {
+        SCOPED_TRACE(c.k);
+        ASSERT_TRUE(model.load(context->image.lines()));
+        model.takeLog();
+        force("DISCH.Val", "4");  // keeps our other module clear of its division by zero
+        force("TEMP1.Temp", c.k);
+        model.scan();
+        model.scan();
+        EXPECT_EQ(model.watchText(basicRecord(3)), std::to_string(static_cast<int>(c.fault)));
+        EXPECT_EQ(value("FLT1.R"), c.fault == BasicFault::None ? 1 : 0);
+        const auto log = model.takeLog();
+        if (c.fault == BasicFault::None) {
+            EXPECT_TRUE(log.empty());
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0], "BASIC module at " + hexUpper(basicRecord(3)) + " stopped: " + c.text);
+        }
+        EXPECT_EQ(model.watchText(basicRecord(0)), "0");
+    }
 }
