@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         LinkWindow::SetUp();
         openExample();
-        w().ladderTabEntered();
         w().watchClicked();
+        w().ladderTabEntered();  // in front of the watch, which goes on polling
         const z7::CompileContext* compiled = w().compilerStatus()->lastCompile();
         ASSERT_NE(compiled, nullptr);
         ASSERT_TRUE(simulator.loadProgram(compiled->image.lines(), loop.nowUs()));
@@ -55,7 +55,10 @@ protected:
         FAIL() << "no " << text.toStdString();
     }
     void screenshot(const char* name) {
-        if (const char* dir = std::getenv("Z7_SHOTS")) ladder().grab().save(QString(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("Z7_SHOTS")) {
+            ladder().grab().save(QString(dir) + "/" + name + ".png");
+            w().grab().save(QString(dir) + "/" + name + "-window.png");
+        }
     }
 };
 
