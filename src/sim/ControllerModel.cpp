@@ -213,6 +213,7 @@ bool ControllerModel::parse(const std::vector<std::string>& lines) {
             ModuleRecord r;
             r.address = at;
             r.number = static_cast<int>(type);
+            r.behaviour = findBehaviour(r.number);
             for (std::uint32_t a = at + 8; a < link; a += 4) {
                 std::uint32_t item = 0;
                 if (!word(a, item, true)) return false;
@@ -298,8 +299,7 @@ void ControllerModel::scan() {
     stimulus_.apply(cards_, now);
     for (const bool io : {true, false})
         for (ModuleRecord& m : modules_) {
-            const ModuleBehaviour* b = findBehaviour(m.number);
-            if (b && b->io == io) b->step(ModuleStep(memory_, cards_, m, dt, now, scans_));
+            if (m.behaviour && m.behaviour->io == io) m.behaviour->step(ModuleStep(memory_, cards_, m, dt, now, scans_));
         }
     for (const LadderRecord& r : ladder_) runLadder(r);
     for (BasicModuleRecord& b : basic_)

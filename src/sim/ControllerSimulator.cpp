@@ -128,7 +128,10 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         std::string reply = "?";
         for (int slot = 0; slot < 30; ++slot) {
             if (slot > 0) reply += ',';
-            if (!slotAddress_[static_cast<std::size_t>(slot)].empty()) reply += memoryValue(slotAddress_[static_cast<std::size_t>(slot)]);
+            if (slotAddress_[static_cast<std::size_t>(slot)].empty()) continue;
+            // A text value must not end the reply or add fields to it.
+            for (const char c : memoryValue(slotAddress_[static_cast<std::size_t>(slot)]))
+                reply += c == ',' || static_cast<unsigned char>(c) < 32 ? ' ' : c;
         }
         queueOutput(reply + "\r\n", atUs + faults_.replyDelayMs * std::int64_t{1000});
         return;

@@ -12,11 +12,14 @@
 
 namespace z7 {
 
+struct ModuleBehaviour;
+
 // One module record of the loaded image: its number and the TypedAddress of each item in
 // definition order (0 for an item left unbound).
 struct ModuleRecord {
     std::uint32_t address = 0;
     int number = 0;
+    const ModuleBehaviour* behaviour = nullptr;  // none: not simulated
     std::vector<TypedAddress> items;
     std::deque<double> state;  // the module's own memory between scans; growing keeps references
 };

@@ -192,4 +192,7 @@ TEST(SimulatorWatch, PokeModeForcesAndReleases) {
     command("?1=V0");
     EXPECT_EQ(poll().substr(0, 8), "?,0,1,0,");
     EXPECT_GT(sim.model().scans(), 5);
+    command("?4=P440F020");  // a string keeps the reply's fields apart
+    command("?4=Va,b");
+    EXPECT_EQ(poll().substr(0, 12), "?,0,1,0,a b,");
 }
