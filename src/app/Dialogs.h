@@ -24,6 +24,21 @@ public:
                                                       const std::string& defaultExtension = {}) = 0;
     virtual std::optional<std::string> chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                                       const std::string& defaultExtension) = 0;
+    // The same with the dialog's own title and a "description|mask|..." filter; the plain choosers
+    // answer where a caller does not care for either.
+    virtual std::optional<std::string> openFileDialog(const std::string& title, const std::string& startDirectory,
+                                                      const std::string& filter, const std::string& defaultExtension) {
+        (void)title;
+        (void)defaultExtension;
+        return chooseOpenFile(startDirectory, filter);
+    }
+    virtual std::optional<std::string> saveFileDialog(const std::string& title, const std::string& startDirectory,
+                                                      const std::string& fileName, const std::string& filter,
+                                                      const std::string& defaultExtension) {
+        (void)title;
+        (void)filter;
+        return chooseSaveFile(startDirectory, fileName, defaultExtension);
+    }
 };
 
 }  // namespace z7

@@ -39,9 +39,8 @@ BasicSourceHeader readBasicHeader(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         if (line.empty() || line[0] == '\'') continue;
         if (line[0] == '#') {
-            // Upper-cased as the compiler does, so that "#inputs" gives the rows it compiles.
-            char word = line.size() > 1 ? line[1] : 0;
-            if (word >= 'a' && word <= 'z') word = static_cast<char>(word - 'a' + 'A');
+            // The second character as written selects; any other keeps the section.
+            const char word = line.size() > 1 ? line[1] : 0;
             if (word == 'C') break;
             if (word == 'M' || word == 'O' || word == 'I') section = word;
             continue;

@@ -88,7 +88,10 @@ void CardCageEditor::redraw() {
     }
     for (int s = 1; s <= 8; ++s) drawSlot(s, drawnCode(code(s)));
     SlotView& cpu = slots_[0];
-    cpu = SlotView {cpu.caption, cpu.enabled};
+    SlotView blank;
+    blank.caption = cpu.caption;
+    blank.enabled = cpu.enabled;
+    cpu = blank;
     cpu.cpuVisible = cage_ == 1;
     cpu.title = cage_ == 1 ? "CPU32" : "VACANT";
     markIoPoints();
@@ -128,13 +131,24 @@ TerminalAction CardCageEditor::pressTerminal(int s, int row) {
     }
     if (!text.empty() && text[0] != '[') return {TerminalAction::Kind::OpenInstance, text.substr(0, text.find('.'))};
     if (!point) return {};
-    switch (point->kind) {
-    case IoKind::AnalogInput: return {TerminalAction::Kind::ChooseAnalogInput, {}};
-    case IoKind::DigitalInput: return {TerminalAction::Kind::ChooseDigitalInput, {}};
-    case IoKind::DigitalOutput: return {TerminalAction::Kind::ChooseDigitalOutput, {}};
-    case IoKind::AnalogOutput: return {TerminalAction::Kind::NewAnalogOutput, {}};
+    if (const std::optional<IoChooser> chooser = ioChooserFor(point->kind)) {
+        chooserShown_ = chooser;
+        return {TerminalAction::Kind::ShowChooser, {}, *chooser};
     }
-    return {};
+    return {TerminalAction::Kind::NewInstance, AnalogOutputModule};
+}
+
+TerminalAction CardCageEditor::chooseIoItem(int item) {
+    if (!chooserShown_) return {};
+    const std::string module = ioChoiceModule(*chooserShown_, item);
+    if (module.empty()) return {};
+    chooserShown_.reset();
+    return {TerminalAction::Kind::NewInstance, module};
+}
+
+void CardCageEditor::close() {
+    chooserShown_.reset();
+    pointContext_.reset();
 }
 
 }  // namespace z7

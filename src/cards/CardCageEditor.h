@@ -4,8 +4,10 @@
 // module names written on terminal rows, and what a click on a terminal row leads to.
 #include "app/Dialogs.h"
 #include "app/Project.h"
+#include "cards/IoChoosers.h"
 #include "cards/IoPoints.h"
 #include "library/ModuleLibrary.h"
+#include "library/PointContext.h"
 
 #include <array>
 #include <optional>
@@ -24,17 +26,13 @@ struct SlotView {
     bool cpuVisible = false;               // slot 0 only: the CPU card's texts and shapes
 };
 
-// Where the last free I/O point clicked lies; prefills a new I/O module.
-struct PointContext {
-    int slot = 0;
-    int channel = 0;
-    int cage = 0;
-};
-
+// What a click on a terminal row, or on a chooser item, leads to.
 struct TerminalAction {
-    enum class Kind { None, OpenInstance, ChooseAnalogInput, ChooseDigitalInput, ChooseDigitalOutput, NewAnalogOutput };
+    enum class Kind { None, OpenInstance, ShowChooser, NewInstance };
     Kind kind = Kind::None;
-    std::string instanceName;  // for OpenInstance
+    // OpenInstance: the instance to edit; NewInstance: the library module of the new instance.
+    std::string name;
+    IoChooser chooser = IoChooser::AIGroup;  // ShowChooser
 };
 
 class CardCageEditor {
@@ -42,6 +40,8 @@ public:
     enum class DropTarget { Frame, List };
 
     CardCageEditor(Project& project, const ModuleLibrary& library, Dialogs& dialogs);
+
+    const Project& project() const { return project_; }
 
     // The palette: descriptions of codes 1 to 17, sorted.
     static std::vector<std::string> paletteEntries();
@@ -64,8 +64,16 @@ public:
 
     TerminalAction pressTerminal(int slot, int row);
     const std::optional<PointContext>& pointContext() const { return pointContext_; }
+    // A click on a library list drops the point once the new instance has taken it.
+    void clearPointContext() { pointContext_.reset(); }
+
+    // The chooser shown on the window, one at a time, or none.
+    const std::optional<IoChooser>& chooserShown() const { return chooserShown_; }
+    // Picking item (0-based) of the shown chooser hides it and names the module to place.
+    TerminalAction chooseIoItem(int item);
+    void hideChoosers() { chooserShown_.reset(); }
     // The Close button.
-    void close() { pointContext_.reset(); }
+    void close();
 
 private:
     void drawSlot(int s, int code);
@@ -79,6 +87,7 @@ private:
     int selection_ = 0;
     std::array<SlotView, 9> slots_;
     std::optional<PointContext> pointContext_;
+    std::optional<IoChooser> chooserShown_;
 };
 
 }  // namespace z7

@@ -173,4 +173,12 @@ bool ModuleLibrary::load(const std::string& systemDirectory, std::vector<std::st
     return true;
 }
 
+std::string ModuleLibrary::messageText(const std::vector<std::string>& messages) {
+    std::string text;
+    for (std::size_t i = 0; i < messages.size() && i < MaxShownMessages; ++i) text += (i ? "\n" : "") + messages[i];
+    if (messages.size() > MaxShownMessages)
+        text += "\n... and " + std::to_string(messages.size() - MaxShownMessages) + " more.";
+    return text;
+}
+
 }  // namespace z7

@@ -34,6 +34,10 @@ public:
     void clear();
 
     static constexpr const char* FileName = "Z7MODDEF.TXT";
+    // The messages of a load shown at start: a badly broken library must not bury the window under
+    // boxes, so one text holds the first MaxShownMessages and counts the rest.
+    static constexpr std::size_t MaxShownMessages = 20;
+    static std::string messageText(const std::vector<std::string>& messages);
 
 private:
     std::array<Modul, MaxDefinitions + 1> definitions_ {};

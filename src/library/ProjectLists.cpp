@@ -98,16 +98,6 @@ std::vector<std::string> speechReportNamesOf(const std::vector<std::string>& rep
     return names;
 }
 
-char basicOutputKindLetter(const std::string& name) {
-    char letter = 'f';
-    for (char c : name) {
-        if (c == '!') letter = letter == 'f' ? 'n' : 't';
-        else if (c == '%') letter = letter == 'f' ? 'i' : 'm';
-        else if (c == '$') letter = 's';
-    }
-    return letter;
-}
-
 static std::string telemetryName(const TelemetryRow& row) {
     return "P" + row[TlmPort] + "D" + row[TlmDest] + "W" + row[TlmWord] + "B" + row[TlmBit] + "." + row[TlmName];
 }

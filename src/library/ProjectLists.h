@@ -43,7 +43,5 @@ bool estimateBlockSize(const Modul& definition, const Jobrecord& instance, int& 
 void addTableNames(const std::vector<std::string>& tableLines, ProjectLists& lists);
 std::vector<std::string> tableNamesOf(const std::vector<std::string>& tableLines);
 std::vector<std::string> speechReportNamesOf(const std::vector<std::string>& reportLines);
-// The kind letter of a BASIC output name: f, i, m, n, t or s.
-char basicOutputKindLetter(const std::string& name);
 
 }  // namespace z7

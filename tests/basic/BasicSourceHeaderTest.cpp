@@ -16,7 +16,7 @@ TEST(BasicSourceHeader, RowsDescriptionAndKindLetters) {
                                                    "  \tTank level:LEVEL\n"
                                                    "Setpoint:SP(4)\n"
                                                    "Mode:M%\n"
-                                                   "#outputs\n"
+                                                   "#OUTPUTS\n"
                                                    "Flow rate:  FLOW(4) 'comment\n"
                                                    "Count:N%\n"
                                                    "Delay:T%%\n"
@@ -42,4 +42,27 @@ TEST(BasicSourceHeader, OutputKinds) {
     const std::pair<const char*, char> cases[] = {{"X", 'f'}, {"N%", 'i'}, {"T%%", 'm'}, {"R!", 'n'},
                                                   {"B!!", 't'}, {"S$", 's'}, {"S$[4]", 's'}};
     for (const auto& [name, kind] : cases) EXPECT_EQ(basicOutputKind(name), kind) << name;
+}
+
+TEST(BasicSourceHeader, SectionIsChosenByTheSecondCharacterAsWritten) {
+    // A lower-case or unknown section word keeps the section before it; "#C" ends the reading.
+    const struct {
+        const char* text;
+        std::size_t inputs, outputs;
+        const char* description;
+    } cases[] = {
+        {"#INPUTS\nA:X\n#outputs\nB:Y\n", 2, 0, ""},
+        {"#OUTPUTS\nA:X\n#inputs\nB:Y\n", 0, 2, ""},
+        {"#IN\nA:X\n#Xtra\nB:Y\n#O\nC:Z\n", 2, 1, ""},
+        {"#module\nnot described\n#M\nText\n#I\nA:X\n", 1, 0, "Text"},
+        {"#OUTPUTS\nA:X\n#code\nB:Y\n#CODE\nC:Z\n", 0, 2, ""},
+        {"#\nA:X\n", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const auto header = readBasicHeader(splitLines(c.text));
+        EXPECT_EQ(header.inputs.size(), c.inputs) << c.text;
+        EXPECT_EQ(header.outputs.size(), c.outputs) << c.text;
+        EXPECT_EQ(header.description, c.description) << c.text;
+        EXPECT_EQ(header.kindLetters.size(), c.inputs + c.outputs) << c.text;
+    }
 }

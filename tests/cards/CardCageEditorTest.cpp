@@ -13,8 +13,9 @@ const ModuleLibrary& library() {
     static const ModuleLibrary lib = [] {
         ModuleLibrary l;
         std::vector<std::string> messages;
-        l.loadFromLines({"1|1|Analog input|d|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|FOSS.Value.Val|\\",
-                         "2|1|Digital input|d|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|DOSS.State.In|\\"},
+        l.loadFromLines({"1|1|Analog input 4-20|d|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|FOSS.Value.Val|\\",
+                         "2|1|Digital input DC|d|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|DOSS.State.In|\\",
+                         "56|1|DiginCount|d|ICSC.Channel.Chan|ICSC.Card.Card|ICSC.Cage.Cage|IOSS.Count.Count|\\"},
                         messages);
         return l;
     }();
@@ -111,15 +112,19 @@ TEST_F(CardCageEditorTest, TerminalClicks) {
     struct Case {
         int slot, row;
         K kind;
+        IoChooser chooser;
         int channel;
     };
     const std::vector<Case> cases = {
-        {6, 3, K::ChooseDigitalInput, 3}, {6, 1, K::ChooseAnalogInput, 1}, {6, 7, K::ChooseDigitalOutput, 1},
-        {7, 3, K::NewAnalogOutput, 1},    {3, 4, K::ChooseDigitalInput, 4},
+        {6, 3, K::ShowChooser, IoChooser::DIGroup, 3}, {6, 1, K::ShowChooser, IoChooser::AIGroup, 1},
+        {6, 7, K::ShowChooser, IoChooser::DOGroup, 1}, {3, 4, K::ShowChooser, IoChooser::DIGroup, 4},
+        {7, 7, K::ShowChooser, IoChooser::AIGroup, 1},
     };
     for (const Case& c : cases) {
         const TerminalAction action = editor.pressTerminal(c.slot, c.row);
         EXPECT_EQ(action.kind, c.kind) << c.slot << " " << c.row;
+        EXPECT_EQ(action.chooser, c.chooser) << c.slot << " " << c.row;
+        EXPECT_EQ(editor.chooserShown(), c.chooser) << c.slot << " " << c.row;
         ASSERT_TRUE(editor.pointContext());
         EXPECT_EQ(editor.pointContext()->channel, c.channel);
         EXPECT_EQ(editor.pointContext()->slot, c.slot);
@@ -127,11 +132,77 @@ TEST_F(CardCageEditorTest, TerminalClicks) {
     }
     const TerminalAction open = editor.pressTerminal(3, 3);
     EXPECT_EQ(open.kind, K::OpenInstance);
-    EXPECT_EQ(open.instanceName, "Pump");
+    EXPECT_EQ(open.name, "Pump");
+    // Clicks that lead nowhere leave the chooser as it was.
     EXPECT_EQ(editor.pressTerminal(3, 8).kind, K::None);  // the COM row
     EXPECT_EQ(editor.pressTerminal(1, 2).kind, K::None);  // no card
+    EXPECT_EQ(editor.chooserShown(), IoChooser::AIGroup);
+    EXPECT_TRUE(dialogs.shown.empty());
     editor.close();
     EXPECT_FALSE(editor.pointContext());
+    EXPECT_FALSE(editor.chooserShown());
+}
+
+TEST_F(CardCageEditorTest, ChoosersNameTheModuleToPlace) {
+    project.cardCage.cages[1][2] = 10;
+    project.cardCage.cages[1][7] = 17;
+    CardCageEditor editor(project, library(), dialogs);
+    using K = TerminalAction::Kind;
+
+    EXPECT_EQ(editor.chooseIoItem(0).kind, K::None) << "no chooser shown";
+    editor.pressTerminal(2, 5);
+    EXPECT_EQ(editor.chooseIoItem(2).kind, K::None) << "AIGroup has two items";
+    EXPECT_EQ(editor.chooserShown(), IoChooser::AIGroup);
+    const TerminalAction placed = editor.chooseIoItem(1);
+    EXPECT_EQ(placed.kind, K::NewInstance);
+    EXPECT_EQ(placed.name, "Analog input 0-5v");
+    EXPECT_FALSE(editor.chooserShown());
+    EXPECT_EQ(editor.pointContext()->channel, 3);
+
+    // The analog output of a code-17 card opens its module at once, without a chooser.
+    const TerminalAction output = editor.pressTerminal(7, 3);
+    EXPECT_EQ(output.kind, K::NewInstance);
+    EXPECT_EQ(output.name, "Analog output");
+    EXPECT_FALSE(editor.chooserShown());
+    EXPECT_EQ(editor.pointContext()->channel, 1);
+    EXPECT_EQ(editor.pointContext()->slot, 7);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(IoChoosers, ItemsMapToLibraryModules) {
+    struct Case {
+        IoChooser chooser;
+        int item;
+        const char* module;
+    };
+    const std::vector<Case> cases = {
+        {IoChooser::AIGroup, 0, "Analog input 4-20"},   {IoChooser::AIGroup, 1, "Analog input 0-5v"},
+        {IoChooser::DIGroup, 0, "Digital input DC"},    {IoChooser::DIGroup, 1, "Digital input AC"},
+        {IoChooser::DIGroup, 2, "DiginCount"},          {IoChooser::DIGroup, 3, "PulseDurationIn"},
+        {IoChooser::DOGroup, 0, "Digital output"},      {IoChooser::DOGroup, 1, "Digital alarm output"},
+        {IoChooser::DOGroup, 2, "PulseDurationOut"},    {IoChooser::DOGroup, 3, ""},
+        {IoChooser::AIGroup, -1, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ioChoiceModule(c.chooser, c.item), c.module) << c.item;
+    EXPECT_EQ(ioChooserInfo(IoChooser::DIGroup).caption, "Choose Digital Input Type");
+    EXPECT_EQ(ioChooserInfo(IoChooser::DOGroup).items[2].caption, "Pulse Duration Output");
+    EXPECT_EQ(ioChooserFor(IoKind::AnalogInput), IoChooser::AIGroup);
+    EXPECT_EQ(ioChooserFor(IoKind::DigitalOutput), IoChooser::DOGroup);
+    EXPECT_FALSE(ioChooserFor(IoKind::AnalogOutput));
+
+    // Every chooser's modules exist in the shipped library as I/O modules of the chooser's kind.
+    ModuleLibrary shipped;
+    std::vector<std::string> messages;
+    shipped.load(std::string(Z7_SOURCE_DIR) + "/system/", messages);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    for (IoChooser chooser : {IoChooser::AIGroup, IoChooser::DIGroup, IoChooser::DOGroup})
+        for (const IoChoice& choice : ioChooserInfo(chooser).items) {
+            const int n = shipped.findDefinitionByName(choice.moduleName);
+            ASSERT_GT(n, 0) << choice.moduleName;
+            const std::optional<IoKind> kind = ioKindOfModuleNumber(n);
+            ASSERT_TRUE(kind) << choice.moduleName;
+            EXPECT_EQ(ioChooserFor(*kind), chooser) << choice.moduleName;
+        }
 }
 
 }  // namespace

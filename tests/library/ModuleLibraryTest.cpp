@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace z7;
@@ -170,4 +171,20 @@ TEST(ModuleLibrary, EmptyFileGivesAnEmptyLibrary) {
     EXPECT_TRUE(library.load(dir.dir(), messages));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(library.lastDefinitionNumber(), 0);
+}
+
+TEST(ModuleLibrary, MessagesAreShownAsOneTextOfAtMostTwenty) {
+    auto numbered = [](int n) {
+        std::vector<std::string> messages;
+        for (int i = 1; i <= n; ++i) messages.push_back("m" + std::to_string(i));
+        return messages;
+    };
+    EXPECT_EQ(ModuleLibrary::messageText({}), "");
+    EXPECT_EQ(ModuleLibrary::messageText(numbered(2)), "m1\nm2");
+    const std::string twenty = ModuleLibrary::messageText(numbered(20));
+    EXPECT_EQ(std::count(twenty.begin(), twenty.end(), '\n'), 19);
+    EXPECT_EQ(twenty.substr(twenty.size() - 4), "\nm20");
+    const std::string many = ModuleLibrary::messageText(numbered(25));
+    EXPECT_EQ(many.find("m21"), std::string::npos);
+    EXPECT_EQ(many.substr(many.size() - 20), "\nm20\n... and 5 more.");
 }

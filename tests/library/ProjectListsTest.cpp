@@ -1,4 +1,5 @@
 #include "library/ProjectLists.h"
+#include "library/SelectedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +173,18 @@ TEST(ProjectLists, SizeEstimateFollowsArraysAndStrings) {
     std::string bad;
     EXPECT_TRUE(estimateBlockSize(library.definition(57), makeSystemInstance(), bytes, bad));
     EXPECT_EQ(bytes, 12);
+}
+
+TEST(SelectedVariable, TxNamesAreNeverSelected) {
+    SelectedVariable selected;
+    const struct {
+        char letter;
+        bool taken;
+    } cases[] = {{'F', true}, {'I', true}, {'D', true}, {'S', true}, {'A', true}, {'T', false}};
+    for (const auto& c : cases) {
+        selected = {"KEPT", 'F'};
+        EXPECT_EQ(selected.press("NEW", c.letter), c.taken) << c.letter;
+        EXPECT_EQ(selected.name, c.taken ? "NEW" : "KEPT") << c.letter;
+        EXPECT_EQ(selected.kindLetter, c.taken ? c.letter : 'F') << c.letter;
+    }
 }

@@ -54,6 +54,18 @@ public:
         fileDialogs.push_back("save: " + directory + "|" + name + "|" + extension);
         return nextFile();
     }
+    // The titles of the titled file dialogs, in order; they answer from fileAnswers too.
+    std::vector<std::string> fileDialogTitles;
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string&, const std::string&,
+                                              const std::string&) override {
+        fileDialogTitles.push_back(title);
+        return nextFile();
+    }
+    std::optional<std::string> saveFileDialog(const std::string& title, const std::string&, const std::string&,
+                                              const std::string&, const std::string&) override {
+        fileDialogTitles.push_back(title);
+        return nextFile();
+    }
 
 private:
     std::optional<std::string> nextFile() {

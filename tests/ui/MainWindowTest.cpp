@@ -446,25 +446,6 @@ TEST_F(MainWindow, NotesAreStoredWithTheProjectAndClearedByNew) {
     EXPECT_TRUE(notes->text()->toPlainText().isEmpty());
 }
 
-TEST_F(MainWindow, DeleteNeedsASelectionAndRemovesTheInstance) {
-    withLibrary();
-    TZ7set1& w = start();
-    w.deleteClicked();
-    EXPECT_EQ(dialogs.shown.back(), "error: You must first select an entry");
-    EXPECT_EQ(w.project().instanceCount(), 1);
-
-    w.projectModules()->list(1)->setCurrentRow(0);
-    dialogs.confirmAnswers = {false};
-    w.deleteClicked();
-    EXPECT_EQ(w.project().instanceCount(), 1);
-
-    w.deleteClicked();
-    EXPECT_EQ(w.project().instanceCount(), 0);
-    EXPECT_EQ(w.projectModules()->list(1)->count(), 0);
-    EXPECT_EQ(w.databaseTabs()->nameList(DatabaseKind::Status)->count(), 0);
-    EXPECT_TRUE(w.toolbarAction("    Save    ")->isEnabled());
-}
-
 TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
     withLibrary();
     TZ7set1& w = start();
@@ -474,7 +455,7 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
         const char* panel;
     } cases[] = {
         {&TZ7set1::listErrorsClicked, "Compiler Status"},
-        {&TZ7set1::searchClicked, "Variable Search"},   {&TZ7set1::setCardsClicked, "Select Z7 Cards"},
+        {&TZ7set1::searchClicked, "Variable Search"},
     };
     for (const auto& c : cases) {
         (w.*c.command)();

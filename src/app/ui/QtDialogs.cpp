@@ -101,3 +101,31 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& startDir
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return fromQt(dialog.selectedFiles().first());
 }
+
+std::optional<std::string> QtDialogs::openFileDialog(const std::string& title, const std::string& startDirectory,
+                                                     const std::string& filter, const std::string& defaultExtension) {
+    QtTickTimer::ModalPause pause;
+    QFileDialog dialog(parent_, toQt(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFileFilter(filter));
+    dialog.setDefaultSuffix(toQt(defaultExtension));
+    dialog.setDirectory(toQt(startDirectory));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQt(dialog.selectedFiles().first());
+}
+
+std::optional<std::string> QtDialogs::saveFileDialog(const std::string& title, const std::string& startDirectory,
+                                                     const std::string& fileName, const std::string& filter,
+                                                     const std::string& defaultExtension) {
+    QtTickTimer::ModalPause pause;
+    QFileDialog dialog(parent_, toQt(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFileFilter(filter));
+    dialog.setDefaultSuffix(toQt(defaultExtension));
+    dialog.setDirectory(toQt(z7::directoryOf(fileName).empty() ? startDirectory : z7::directoryOf(fileName)));
+    if (!fileName.empty()) dialog.selectFile(saveDialogStart(startDirectory, fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQt(dialog.selectedFiles().first());
+}

@@ -22,6 +22,11 @@ public:
                                               const std::string& defaultExtension = {}) override;
     std::optional<std::string> chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                               const std::string& defaultExtension) override;
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string& startDirectory,
+                                              const std::string& filter, const std::string& defaultExtension) override;
+    std::optional<std::string> saveFileDialog(const std::string& title, const std::string& startDirectory,
+                                              const std::string& fileName, const std::string& filter,
+                                              const std::string& defaultExtension) override;
 
 private:
     QWidget* parent_;

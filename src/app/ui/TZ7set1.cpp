@@ -10,15 +10,26 @@
 #include "app/ui/LoadProgressPanel.h"
 #include "app/ui/PreferencesPanel.h"
 #include "app/ui/QtTickTimer.h"
+#include "app/Files.h"
+#include "basic/ui/TBasEditForm.h"
+#include "cards/ui/CardCagePanel.h"
 #include "compiler/ReassignRam.h"
+#include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "editors/ui/DisplayPanels.h"
 #include "editors/ui/TelemetryPanels.h"
 #include "compiler/ui/SpeechReportPanel.h"
 #include "compiler/ui/TableEditorPanel.h"
+#include "library/DefinitionPanel.h"
+#include "library/ModuleTree.h"
+#include "library/ModuleWorkspace.h"
+#include "library/ui/BasicModulesTab.h"
+#include "library/ui/DefinitionPanelWidget.h"
+#include "library/ui/ModuleTreePanel.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "library/ui/ModuleWorkspacePanel.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "library/ui/VariableSearchPanel.h"
 #include "app/ui/LoadProgressPanel.h"
@@ -99,6 +110,13 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     link_ = std::make_unique<z7::LinkSession>(dialogs_, timers ? timers : qtTimers, project_.controllerOsVersion);
     link_->onChange = [this] { linkChanged(); };
     onlineLadder_ = std::make_unique<z7::OnlineLadder>(link_->watch(), link_->link(), project_);
+    workspace_ = std::make_unique<z7::ModuleWorkspace>(project_, library_, dialogs_);
+    workspace_->onListsChanged = [this] { rebuildProjectLists(); };
+    basicModules_ = std::make_unique<z7::BasicProjectModules>(project_, *workspace_, dialogs_);
+    basicModules_->onListsChanged = [this] { rebuildProjectLists(); };
+    definition_ = std::make_unique<z7::DefinitionPanel>(library_);
+    tree_ = std::make_unique<z7::ModuleTree>(project_, library_, *workspace_, dialogs_);
+    workspace_->treeOpen = [this] { return tree_->treeOpen(); };
 
     // 1. Place the window; no project yet, nothing to save, Design mode.
     setGeometry(4, 4, 800, 600);
@@ -146,11 +164,13 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     // 7. Telemetry grid headers.
     databaseTabs_->writeTelemetryHeaders();
 
-    // 8. and 9. The loader, watch and card cage editors take their defaults here as they join. The
-    // telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering", multiplier "1".
+    // 8. The telemetry workbox starts on board 1, port 1, "Integer-16 bit", "Z4...Z7 Numbering",
+    // multiplier "1"; the loader and the watch start idle with the link session.
 
-    // 10. The card cage in front.
-    showInFront(panel("Select Z7 Cards"));
+    // 9. and 10. The card palette was filled with the panel; cage 1 of the new project in front.
+    cardCage_->setCage(1);
+    cardPanel_->redraw();
+    showInFront(cardPanel_);
 
     // 11. Marks and fields as after a fresh start.
     collapseLibraryTabs();
@@ -297,6 +317,9 @@ void TZ7set1::buildClientArea() {
     libraryTabs_->setGeometry(SideLeft, LibraryTop, SideWidth, LibraryTabs::CollapsedHeight);
     connect(libraryTabs_, &LibraryTabs::moduleClicked, this, &TZ7set1::libraryModuleClicked);
     connect(libraryTabs_, &LibraryTabs::ladderEntered, this, &TZ7set1::ladderTabEntered);
+    basicTab_ = new BasicModulesTab(*basicModules_, preferences_.basicDirectory, *libraryTabs_);
+    connect(basicTab_, &BasicModulesTab::workspaceOpened, this, &TZ7set1::showWorkspace);
+    connect(basicTab_, &BasicModulesTab::openEditorClicked, this, [this](const QString& path) { openBasicEditor(path); });
 }
 
 void TZ7set1::buildPanels() {
@@ -311,6 +334,17 @@ void TZ7set1::buildPanels() {
             connect(projectModules_, &ProjectModulesPanel::cloneClicked, this, &TZ7set1::cloneClicked);
             connect(projectModules_, &ProjectModulesPanel::searchClicked, this, &TZ7set1::searchClicked);
             box = projectModules_;
+        } else if (caption == z7::ModuleWorkspace::Caption) {
+            workspacePanel_ = new ModuleWorkspacePanel(*workspace_, background_);
+            connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
+            box = workspacePanel_;
+        } else if (caption == z7::DefinitionPanel::Caption) {
+            definitionPanel_ = new DefinitionPanelWidget(*definition_, background_);
+            box = definitionPanel_;
+        } else if (caption == z7::ModuleTree::Caption) {
+            treePanel_ = new ModuleTreePanel(*tree_, background_);
+            connect(treePanel_, &ModuleTreePanel::workspaceOpened, this, &TZ7set1::showWorkspace);
+            box = treePanel_;
         } else if (caption == "Preferences") {
             preferencesPanel_ = new PreferencesPanel(preferences_, background_);
             connect(preferencesPanel_, &PreferencesPanel::saveClicked, this, &TZ7set1::savePreferences);
@@ -385,6 +419,15 @@ void TZ7set1::buildPanels() {
             connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
             connect(documentPanel_, &DocumentationPanel::busyChanged, this, [this](bool busy) { setCommandsEnabled(!busy); });
             box = documentPanel_;
+        } else if (caption == "Select Z7 Cards") {
+            cardCage_ = std::make_unique<z7::CardCageEditor>(project_, library_, dialogs_);
+            cardPanel_ = new CardCagePanel(*cardCage_, background_);
+            connect(cardPanel_, &CardCagePanel::openInstance, this, &TZ7set1::openIoInstance);
+            connect(cardPanel_, &CardCagePanel::openNewInstance, this, &TZ7set1::openIoModule);
+            // The workspace prefills from the point and returns to the cage while one is set.
+            connect(cardPanel_, &CardCagePanel::pointContextChanged, this,
+                    [this] { workspace_->setPointContext(cardCage_->pointContext()); });
+            box = cardPanel_;
         } else if (caption == "UserNotes") {
             notesPanel_ = new NotesPanel(*commands_, background_);
             box = notesPanel_;
@@ -425,13 +468,7 @@ void TZ7set1::loadLibrary() {
     std::vector<std::string> messages;
     library_.load(preferences_.systemDirectory, messages);
     libraryTabs_->fill(library_);
-    if (messages.empty()) return;
-    // One box for all of them; a badly broken library must not bury the window under boxes.
-    constexpr std::size_t Shown = 20;
-    std::string text;
-    for (std::size_t i = 0; i < messages.size() && i < Shown; ++i) text += (i ? "\n" : "") + messages[i];
-    if (messages.size() > Shown) text += "\n... and " + std::to_string(messages.size() - Shown) + " more.";
-    dialogs_.error(text);
+    if (!messages.empty()) dialogs_.error(z7::ModuleLibrary::messageText(messages));
 }
 
 void TZ7set1::rebuildProjectLists() {
@@ -440,6 +477,7 @@ void TZ7set1::rebuildProjectLists() {
     databaseTabs_->fill(lists_);
     tableEditor_->fillList(lists_);
     speechReportSetup_->fillList(lists_);
+    basicTab_->fill(lists_);
     showMemoryUse();
 }
 
@@ -472,7 +510,12 @@ void TZ7set1::setListErrorsEnabled(bool enabled) { toolbarAction("List Errors")-
 void TZ7set1::projectReset() {
     setMode(z7::Mode::Design);
     notesPanel_->clear();
-    panel("Select Z7 Cards")->hide();
+    workspace_->close();
+    workspacePanel_->hide();
+    tree_->closeTree();
+    treePanel_->hide();
+    cardPanel_->redraw();
+    cardPanel_->hide();
     setListErrorsEnabled(false);
     // The watch table and the last compile's messages and tables belong to the old project.
     link_->watch().reset();
@@ -485,6 +528,7 @@ void TZ7set1::projectReset() {
 }
 
 void TZ7set1::projectChanged() {
+    cardPanel_->redraw();
     rebuildProjectLists();
     ladderEditor_->refresh();
     refreshTelemetryViews();
@@ -524,7 +568,10 @@ void TZ7set1::saveClicked() { commands_->saveProject(); }
 
 void TZ7set1::saveAsClicked() { commands_->saveProjectAs(); }
 
-void TZ7set1::setCardsClicked() { showInFront(panel("Select Z7 Cards")); }
+void TZ7set1::setCardsClicked() {
+    showInFront(cardPanel_);
+    cardPanel_->redraw();
+}
 
 void TZ7set1::compileClicked() {
     if (compilerStatus_->running()) return;
@@ -712,9 +759,33 @@ void TZ7set1::preferencesClicked() { showInFront(preferencesPanel_); }
 
 void TZ7set1::notesClicked() { notesPanel_->showNotes(); }
 
-void TZ7set1::libraryModuleClicked(int, const QString&) {
-    // The Module Workspace (Design, Debug) and the definition panel (Engineer) open from here;
-    // mode_.libraryClickDefines() chooses between them.
+void TZ7set1::libraryModuleClicked(int, const QString& name) {
+    if (mode_.libraryClickDefines()) {
+        collapseLibraryTabs();
+        definitionPanel_->showDefinition(name);
+        return;
+    }
+    if (!workspace_->openNewInstance(fromQt(name))) return;
+    // Only the card cage places a module for an I/O point.
+    workspace_->setPointContext(std::nullopt);
+    cardCage_->clearPointContext();
+    showWorkspace();
+}
+
+void TZ7set1::showWorkspace() {
+    collapseLibraryTabs();
+    workspacePanel_->opened();
+}
+
+void TZ7set1::workspaceClosed() {
+    const z7::WorkspaceClosed& closed = workspace_->lastClosed();
+    if (closed.hideIoChoosers) cardPanel_->hideChoosers();
+    if (closed.showCardCage) setCardsClicked();
+    if (closed.showTree) {
+        // The tree shows the names as they are after the save.
+        tree_->refresh();
+        treePanel_->showBuilt();
+    }
 }
 
 void TZ7set1::ladderTabEntered() {
@@ -723,27 +794,18 @@ void TZ7set1::ladderTabEntered() {
 }
 
 void TZ7set1::detailsClicked() {
-    // Opens the selected instance in the Module Workspace once the workspace is part of the window.
+    if (workspace_->openInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
-void TZ7set1::treeClicked() { showInFront(panel("Module Tree view")); }
-
-void TZ7set1::deleteClicked() {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
-    const std::string line = projectModules_->selectedLine();
-    if (line.empty()) {
-        dialogs_.error("You must first select an entry");
-        return;
-    }
-    const int number = z7::findInstanceByListLine(project_, line);
-    if (number < 1 || number > project_.instanceCount()) return;
-    project_.removeInstance(number);
-    rebuildProjectLists();
-    project_.markChanged();
+void TZ7set1::treeClicked() {
+    tree_->showTree(projectModules_->selectedLine());
+    treePanel_->showBuilt();
 }
+
+void TZ7set1::deleteClicked() { workspace_->deleteInstance(projectModules_->selectedLine(), false); }
 
 void TZ7set1::cloneClicked() {
-    // Opens the selected instance as the template of a new one once the workspace is part of the window.
+    if (workspace_->cloneInstance(projectModules_->selectedLine())) showWorkspace();
 }
 
 void TZ7set1::searchClicked() {
@@ -758,14 +820,47 @@ void TZ7set1::closeSearch() {
 }
 
 void TZ7set1::databaseEntryPressed(const QString& name, char kindLetter) {
-    // TX names are only shown: never dragged, never searched.
-    if (kindLetter == z7::letterOf(z7::DatabaseKind::Tx)) return;
-    selectedVariable_ = name;
-    selectedVariableKind_ = kindLetter;
+    if (!selected_.press(fromQt(name), kindLetter)) return;
     // A drag may start here: the watch poll holds back meanwhile.
     if (link_->watch().visible()) link_->watch().startDrag();
-    search_.entryPressed(project_, library_, name.toLocal8Bit().toStdString());
+    search_.entryPressed(project_, library_, selected_.name);
     if (search_.isVisible()) searchPanel_->refresh();
+}
+
+TBasEditForm* TZ7set1::basicEditor() const { return basicEditor_; }
+
+TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
+    if (!basicEditor_) {
+        // The window lives only while it is open, like its error list.
+        basicEditor_ = new TBasEditForm(dialogs_, preferences_.systemDirectory, preferences_.basicDirectory, this);
+        basicEditor_->setAttribute(Qt::WA_DeleteOnClose);
+        basicEditor_->setWindowModality(Qt::ApplicationModal);
+        // A source saved in the editor shows in the BASIC tab's file list at once.
+        connect(basicEditor_, &TBasEditForm::closed, basicTab_, &BasicModulesTab::refreshFiles);
+    } else {
+        basicEditor_->setDirectories(preferences_.systemDirectory, preferences_.basicDirectory);
+    }
+    if (!path.isEmpty()) {
+        std::string file = fromQt(path);
+        if (z7::directoryOf(file).empty()) file = preferences_.basicDirectory + file;
+        basicEditor_->openFile(toQt(file));
+    }
+    basicEditor_->show();
+    basicEditor_->raise();
+    basicEditor_->activateWindow();
+    return basicEditor_;
+}
+
+void TZ7set1::openIoInstance(const QString& name) {
+    if (!workspace_->openInstance(fromQt(name))) return;
+    cardPanel_->hide();
+    showWorkspace();
+}
+
+void TZ7set1::openIoModule(const QString& moduleName) {
+    if (!workspace_->openNewInstance(fromQt(moduleName), cardCage_->pointContext())) return;
+    cardPanel_->hide();
+    showWorkspace();
 }
 
 void TZ7set1::closeEvent(QCloseEvent* event) {
@@ -776,6 +871,11 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
     if (compilerStatus_->running()) {
         // The compile is still on the stack below this event: stop it first.
         compilerStatus_->cancel();
+        event->ignore();
+        return;
+    }
+    // The BASIC editor is a child of this window: its own close question comes first.
+    if (basicEditor_ && !basicEditor_->close()) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "app/Project.h"
 #include "app/ProjectCommands.h"
+#include "cards/CardCageEditor.h"
 #include "doc/VariableSearch.h"
 #include "editors/ListsRefresh.h"
 #include "editors/TelemetryWorkbox.h"
@@ -13,8 +14,10 @@
 #include "library/ProjectLists.h"
 #include "link/LinkSession.h"
 #include "link/OnlineLadder.h"
+#include "library/SelectedVariable.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -30,6 +33,8 @@ class QMenu;
 class QRadioButton;
 class QToolButton;
 class Background;
+class CardCagePanel;
+class BasicModulesTab;
 class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
@@ -43,15 +48,27 @@ class DocumentationPanel;
 class LoadProgressPanel;
 class TerminalPanel;
 class WatchPanel;
+class DefinitionPanelWidget;
+class LibraryTabs;
+class ModuleTreePanel;
+class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
 class ProjectModulesPanel;
 class SpeechReportPanel;
 class TableEditorPanel;
 class VariableSearchPanel;
+class TBasEditForm;
 
 namespace z7 {
 class DisplayEditor;
+}
+
+namespace z7 {
+class BasicProjectModules;
+class DefinitionPanel;
+class ModuleTree;
+class ModuleWorkspace;
 }
 
 class TZ7set1 : public QMainWindow {
@@ -105,12 +122,23 @@ public:
     TelemetryWorkboxPanel* workboxPanel() const { return workboxPanel_; }
     TableEditorPanel* tableEditor() const { return tableEditor_; }
     SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
+    TBasEditForm* basicEditor() const;  // null while it is closed
     Background* background() const { return background_; }
     z7::LinkSession& linkSession() { return *link_; }
     TerminalPanel* terminalPanel() const { return terminal_; }
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
+    CardCagePanel* cardCagePanel() const { return cardPanel_; }
+    z7::CardCageEditor& cardCage() { return *cardCage_; }
+    z7::ModuleWorkspace& workspace() { return *workspace_; }
+    ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
+    z7::BasicProjectModules& basicModules() { return *basicModules_; }
+    BasicModulesTab* basicModulesTab() const { return basicTab_; }
+    z7::DefinitionPanel& definition() { return *definition_; }
+    DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
+    z7::ModuleTree& moduleTree() { return *tree_; }
+    ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
     QAction* toolbarAction(const QString& caption) const;
     QToolButton* openProjectButton() const { return openButton_; }
     // "Name1" to "Name10" of the "Open Proj" drop-down.
@@ -121,8 +149,8 @@ public:
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
 
     // The name last pressed in a database list, with its kind letter; what drop targets take.
-    const QString& selectedVariable() const { return selectedVariable_; }
-    char selectedVariableKind() const { return selectedVariableKind_; }
+    QString selectedVariable() const { return QString::fromLocal8Bit(selected_.name.c_str()); }
+    char selectedVariableKind() const { return selected_.kindLetter; }
 
     // Run when the window closes after the preferences are written (the link closes its port here).
     std::vector<std::function<void()>> closeHooks;
@@ -164,6 +192,17 @@ public slots:
     void closeSearch();
     // The mouse went down on a name in a database list.
     void databaseEntryPressed(const QString& name, char kindLetter);
+    // The BASIC editor on a file (a name in the BASIC directory or a path; empty for no file),
+    // created when none is open; the one window, modal over this one.
+    TBasEditForm* openBasicEditor(const QString& path);
+    // After the workspace core opened: the library tabs collapse and the panel comes to the front.
+    void showWorkspace();
+    // A terminal row of the card cage: its I/O module opened for editing, or a new one of a
+    // library module, prefilled with the clicked point.
+    void openIoInstance(const QString& name);
+    void openIoModule(const QString& moduleName);
+    // Save or Cancel closed the Module Workspace: back to the card cage or the tree when they led there.
+    void workspaceClosed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -205,6 +244,10 @@ private:
     z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
     std::unique_ptr<z7::LinkSession> link_;
     std::unique_ptr<z7::OnlineLadder> onlineLadder_;  // the ladder view while the watch runs
+    std::unique_ptr<z7::ModuleWorkspace> workspace_;
+    std::unique_ptr<z7::BasicProjectModules> basicModules_;
+    std::unique_ptr<z7::DefinitionPanel> definition_;
+    std::unique_ptr<z7::ModuleTree> tree_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -227,6 +270,13 @@ private:
     WatchPanel* watchPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
+    QPointer<TBasEditForm> basicEditor_;
+    std::unique_ptr<z7::CardCageEditor> cardCage_;
+    CardCagePanel* cardPanel_ = nullptr;
+    ModuleWorkspacePanel* workspacePanel_ = nullptr;
+    BasicModulesTab* basicTab_ = nullptr;
+    DefinitionPanelWidget* definitionPanel_ = nullptr;
+    ModuleTreePanel* treePanel_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;
@@ -236,6 +286,5 @@ private:
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;
-    QString selectedVariable_;
-    char selectedVariableKind_ = 0;
+    z7::SelectedVariable selected_;
 };

@@ -45,10 +45,13 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     // even where the window cannot take the focus.
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(this, &QTabWidget::tabBarClicked, this, &LibraryTabs::open);
-    // Every click on the "Ladder" tab brings the editor back, also when the tab is already current;
-    // a click that changes the tab is announced by currentChanged.
+    // Every click on the "Ladder" tab brings the editor back and every click on "BASIC" re-reads its
+    // file list, also when the tab is already current; a click that changes the tab is announced by
+    // currentChanged.
     connect(this, &QTabWidget::tabBarClicked, this, [this](int index) {
-        if (index == currentIndex() && widget(index) == ladderPage_) emit ladderEntered();
+        if (index < 0 || index != currentIndex()) return;
+        if (widget(index) == ladderPage_) emit ladderEntered();
+        if (widget(index) == basicPage_) emit basicEntered();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
