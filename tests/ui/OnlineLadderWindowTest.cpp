@@ -1,4 +1,4 @@
-// The ladder view online against the simulated controller running the compiled example: the
+// The ladder view online against the simulated controller running the example sent to it: the
 // ONLINE mark, contacts and coils coloured from the polled statuses, forcing from the context
 // menu, names dragged into the watch window, and rotation when few slots are free.
 #include "app/ui/DatabaseDrop.h"
@@ -26,12 +26,15 @@ class OnlineLadderWindow : public z7::test::LinkWindow {
 protected:
     void SetUp() override {
         LinkWindow::SetUp();
+        // As a user does it: Open, Send Pgm (which compiles), Watch, then the Ladder tab in front
+        // of the watch, which goes on polling.
         openExample();
+        w().sendPgmClicked();
+        ASSERT_TRUE(line->runUntil([&] { return !w().linkSession().loader().running(); }, 300'000));
+        ASSERT_TRUE(w().linkSession().loader().succeeded());
+        ASSERT_TRUE(simulator.model().running());
         w().watchClicked();
-        w().ladderTabEntered();  // in front of the watch, which goes on polling
-        const z7::CompileContext* compiled = w().compilerStatus()->lastCompile();
-        ASSERT_NE(compiled, nullptr);
-        ASSERT_TRUE(simulator.loadProgram(compiled->image.lines(), loop.nowUs()));
+        w().ladderTabEntered();
     }
     LadderEditorPanel& ladder() { return *w().ladderEditor(); }
     QColor colour(int row, int column) {
