@@ -309,3 +309,41 @@ TEST_F(ExampleProgram, EachRuntimeFaultStopsItsModuleWithAStatus) {
         EXPECT_EQ(model.watchText(basicRecord(0)), "0");
     }
 }
+
+// Damaged images, mostly still well formed: a word of a module, ladder or BASIC record or of the
+// code replaced by another word. The model refuses them or runs them; the scan never fails.
+TEST_F(ExampleProgram, DamagedWordsAreRefusedOrRunWithoutHarm) {
+    const std::vector<std::string> image = context->image.lines();
+    std::uint32_t seed = 7;
+    auto random = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    const std::vector<std::string> words = {"", "0", "1", "16", "25", "27", "3F", "FFFFFFFF", "40000", "40FB10",
+                                            "140F01C", "232E", "2339", "G", "-1", "0.5"};
+    int loaded = 0, faulted = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> damaged = image;
+        for (int hits = 1 + static_cast<int>(random(3)); hits > 0; --hits) {
+            std::string& line = damaged[random(static_cast<std::uint32_t>(damaged.size()))];
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields = splitFields(line);
+            if (fields.size() < 3) continue;
+            fields[1 + random(static_cast<std::uint32_t>(fields.size() - 2))] =
+                random(4) == 0 ? hexUpper(static_cast<std::uint32_t>(random(0x7FFFFFFF))) : words[random(static_cast<std::uint32_t>(words.size()))];
+            line.clear();
+            for (std::size_t k = 0; k < fields.size(); ++k) line += (k ? "|" : "") + fields[k];
+        }
+        ControllerModel damagedModel;
+        if (!damagedModel.load(damaged)) {
+            EXPECT_FALSE(damagedModel.errors().empty());
+            continue;
+        }
+        ++loaded;
+        for (int i = 0; i < 3; ++i) damagedModel.scan();
+        EXPECT_TRUE(damagedModel.running());
+        for (const BasicModuleRecord& b : damagedModel.basicModules()) faulted += b.fault != BasicFault::None;
+    }
+    EXPECT_GT(loaded, 100);  // most damage still parses: the scan itself was put to the test
+    EXPECT_GT(faulted, 0);
+}
