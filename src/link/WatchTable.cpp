@@ -175,6 +175,7 @@ void WatchTable::processLine(const std::string& line) {
         }
     }
     if (changed && onValues) onValues();
+    if (onReply) onReply(fields);
 }
 
 bool sendRtc(ControllerLink& link, const std::tm& local) {

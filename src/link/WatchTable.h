@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace z7 {
 
@@ -71,6 +72,12 @@ public:
 
     // Called after a reply changed the values, for the window and z7c.
     std::function<void()> onValues;
+    // Every reply's fields, by slot (0 to 29), for those who use the slots the table leaves empty.
+    std::function<void(const std::vector<std::string>& fields)> onReply;
+    // The address the table would register a name with ("" when it has none).
+    std::string lookupAddress(const std::string& name) const { return lookup_ ? lookup_(name) : std::string(); }
+    // A command sent beside the table's own holds the poll back like the table's commands do.
+    void holdPolls(Suppression s) { suppress(s); }
 
 private:
     // Sends a command the user asked for; one that could not be written is reported.

@@ -4,6 +4,7 @@
 #include "link/Frames.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace z7 {
 
@@ -38,12 +39,23 @@ void ControllerSimulator::receive(std::string_view bytes, std::int64_t nowUs) {
     }
 }
 
+bool ControllerSimulator::loadProgram(const std::vector<std::string>& lines, std::int64_t nowUs) {
+    programStartUs_ = nowUs;
+    return model_.load(lines);
+}
+
+void ControllerSimulator::runProgram(std::int64_t nowUs) {
+    if (model_.running() && !local_.halted) model_.runUntilMs((nowUs - programStartUs_) / 1000);
+}
+
 std::string ControllerSimulator::takeOutput(std::int64_t nowUs) {
     while (!inbound_.empty() && inbound_.front().first <= nowUs) {
         const auto [at, c] = inbound_.front();
         inbound_.pop_front();
+        runProgram(at);
         process(c, at);
     }
+    runProgram(nowUs);
     std::string out;
     while (!outbound_.empty() && outbound_.front().first <= nowUs) {
         out.push_back(outbound_.front().second);
@@ -116,12 +128,18 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         std::string reply = "?";
         for (int slot = 0; slot < 30; ++slot) {
             if (slot > 0) reply += ',';
-            if (!slotAddress_[static_cast<std::size_t>(slot)].empty()) reply += memoryValue(slotAddress_[static_cast<std::size_t>(slot)]);
+            if (slotAddress_[static_cast<std::size_t>(slot)].empty()) continue;
+            // A text value must not end the reply or add fields to it.
+            for (const char c : memoryValue(slotAddress_[static_cast<std::size_t>(slot)]))
+                reply += c == ',' || static_cast<unsigned char>(c) < 32 ? ' ' : c;
         }
         queueOutput(reply + "\r\n", atUs + faults_.replyDelayMs * std::int64_t{1000});
         return;
     }
     if (line == "?91") {
+        for (std::size_t s = 0; s < slotAddress_.size(); ++s)
+            if (slotPoke_[s])
+                if (const auto address = typedAddress(slotAddress_[s])) model_.memory().release(*address);
         slotAddress_.fill({});
         slotPoke_.fill(false);
         return;
@@ -133,25 +151,38 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
     const auto s = static_cast<std::size_t>(slot);
     const char verb = line[equals + 1];
     const std::string argument = line.substr(equals + 2);
-    if (verb == 'P') slotAddress_[s] = argument;
-    if (verb == 'X') slotPoke_[s] = true;
-    if (verb == 'Y') slotPoke_[s] = false;
-    if (verb == 'V' && !slotAddress_[s].empty()) setMemoryValue(slotAddress_[s], argument);
+    const auto address = typedAddress(slotAddress_[s]);
+    // Poke mode forces the slot's variable: the program's writes no longer reach it.
+    if (verb == 'P') {
+        if (slotPoke_[s] && address) model_.memory().release(*address);
+        slotPoke_[s] = false;
+        slotAddress_[s] = argument;
+    }
+    if (verb == 'X') {
+        slotPoke_[s] = true;
+        if (address) model_.memory().force(*address);
+    }
+    if (verb == 'Y') {
+        slotPoke_[s] = false;
+        if (address) model_.memory().release(*address);
+    }
+    if (verb == 'V' && address) model_.poke(*address, argument);
+}
+
+std::optional<TypedAddress> ControllerSimulator::typedAddress(const std::string& text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    for (const char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return static_cast<TypedAddress>(std::stoul(text, nullptr, 16));
 }
 
 std::string ControllerSimulator::memoryValue(const std::string& address) const {
-    for (const auto& [a, v] : memory_)
-        if (a == address) return v;
-    return "0";
+    const auto typed = typedAddress(address);
+    return typed ? model_.watchText(*typed) : std::string();
 }
 
 void ControllerSimulator::setMemoryValue(const std::string& address, const std::string& value) {
-    for (auto& [a, v] : memory_)
-        if (a == address) {
-            v = value;
-            return;
-        }
-    memory_.emplace_back(address, value);
+    if (const auto typed = typedAddress(address)) model_.poke(*typed, value);
 }
 
 void ControllerSimulator::frameByte(char c, std::int64_t atUs) {
@@ -215,6 +246,7 @@ void ControllerSimulator::handleFrame(const std::string& frame, std::int64_t atU
                 unit.halted = false;
                 ++(argument == RestartProgram ? unit.programRestarts : unit.osRestarts);
                 restartLocal = &unit == &local_;
+                if (restartLocal && argument == RestartProgram) loadProgram(unit.programLines, atUs);
             }
             break;
         }

@@ -2,7 +2,11 @@
 // A Z7 controller as seen from the serial line, for z7sim and the link tests: terminal echo and
 // version line in ASCII mode, frames after Ctrl-R, program lines and OS bytes stored as received,
 // the watch commands, the clock frame, pass-through to a remote unit, and faults on demand.
-// Time is given by the caller in microseconds, so the same machine runs in real or virtual time.
+// A program restart loads the received lines into the controller model, which scans them; the
+// watch reads and pokes its memory. Time is given by the caller in microseconds, so the same
+// machine runs in real or virtual time.
+#include "sim/ControllerModel.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -59,9 +63,15 @@ public:
     const std::vector<std::string>& watchCommands() const { return watchCommands_; }
     const std::string& slotAddress(int slot) const { return slotAddress_.at(static_cast<std::size_t>(slot)); }
     bool slotPokeMode(int slot) const { return slotPoke_.at(static_cast<std::size_t>(slot)); }
-    // The value the controller holds at a RAM address text ("0" until poked).
+    // The value the controller holds at a TypedAddress text ("0" until written).
     std::string memoryValue(const std::string& address) const;
     void setMemoryValue(const std::string& address, const std::string& value);
+    // The program: loaded at each program restart of the local unit, or directly.
+    ControllerModel& model() { return model_; }
+    const ControllerModel& model() const { return model_; }
+    bool loadProgram(const std::vector<std::string>& lines, std::int64_t nowUs);
+    // Scans due by nowUs; takeOutput runs them too.
+    void runProgram(std::int64_t nowUs);
     int framesReceived() const { return framesReceived_; }
     int repliesLost() const { return repliesLost_; }
     std::uint64_t bytesIn() const { return bytesIn_; }
@@ -81,6 +91,7 @@ private:
     void queueOutput(std::string_view bytes, std::int64_t readyUs);
     std::int64_t byteTimeUs() const;
     void restartIntoAscii(std::int64_t atUs);
+    static std::optional<TypedAddress> typedAddress(const std::string& text);
 
     std::string version_;
     SimulatorFaults faults_;
@@ -106,7 +117,8 @@ private:
     std::vector<std::string> watchCommands_;
     std::array<std::string, 30> slotAddress_{};
     std::array<bool, 30> slotPoke_{};
-    std::vector<std::pair<std::string, std::string>> memory_;
+    ControllerModel model_;
+    std::int64_t programStartUs_ = 0;
     std::uint64_t bytesIn_ = 0;
     std::uint64_t bytesOut_ = 0;
 };

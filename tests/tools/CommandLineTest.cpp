@@ -71,13 +71,17 @@ TEST(CommandLine, DocNeedsItsBoilerplateAndThenWritesTheDocument) {
 // z7sim in the background on a pseudo-terminal reached through a symlink.
 class Simulator {
 public:
-    Simulator(const z7::test::TempDir& dir, const std::string& programOut) : link_(dir.file("com1")) {
+    Simulator(const z7::test::TempDir& dir, const std::string& programOut, const std::string& image = {})
+        : link_(dir.file("com1")) {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::freopen(dir.file("z7sim.log").c_str(), "w", stdout);
             std::freopen(dir.file("z7sim.err").c_str(), "w", stderr);
             const std::string sim = BinDir + "z7sim";
-            ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--program-out", programOut.c_str(), nullptr);
+            if (image.empty())
+                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--program-out", programOut.c_str(), nullptr);
+            else
+                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--image", image.c_str(), nullptr);
             ::_exit(127);
         }
         waitForLink(dir.dir());
@@ -110,13 +114,25 @@ private:
     pid_t pid_ = -1;
 };
 
-TEST(CommandLine, SendCompilesAndDownloadsTheExampleToTheSimulator) {
-    z7::test::TempDir dir;
+// The example's BASIC objects and module library in dir, as a user's directories hold them.
+void prepareExample(const z7::test::TempDir& dir) {
     for (const char* source : {"PUMPCTL.BAS", "BLOWSEQ.BAS"})
         std::filesystem::copy_file(SourceDir + "/examples/basic/" + source, dir.file(source));
     ASSERT_EQ(z7c("basic " + dir.file("PUMPCTL.BAS") + " " + dir.file("BLOWSEQ.BAS"), dir).status, 0);
     std::filesystem::create_directories(dir.file("system"));
     std::filesystem::copy_file(SourceDir + "/system/Z7MODDEF.TXT", dir.file("system/Z7MODDEF.TXT"));
+}
+
+std::string lastLine(const std::string& text) {
+    const auto lines = z7::splitLines(text);
+    for (auto at = lines.rbegin(); at != lines.rend(); ++at)
+        if (!at->empty()) return *at;
+    return {};
+}
+
+TEST(CommandLine, SendCompilesAndDownloadsTheExampleToTheSimulator) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
 
     const Simulator simulator(dir, dir.file("received.txt"));
     ASSERT_TRUE(simulator.started());
@@ -126,6 +142,56 @@ TEST(CommandLine, SendCompilesAndDownloadsTheExampleToTheSimulator) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(contains(run.out, "Program load successful.")) << run.out;
     EXPECT_TRUE(std::filesystem::exists(dir.file("system/Intermed.Obj")));
+}
+
+// The simulated controller runs what it was sent: forcing the inputs of the RUNNING rung through
+// the watch switches its coil, after the ON delay, and off again.
+TEST(CommandLine, WatchForcesInputsAndReadsWhatTheSentProgramMakesOfThem) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    const Simulator simulator(dir, dir.file("received.txt"));
+    ASSERT_TRUE(simulator.started());
+    const std::string common = " --project " + Example + " --port " + simulator.link() + " --system " +
+                               dir.file("system/") + " --basic " + dir.dir();
+    ASSERT_EQ(z7c("send" + common.substr(std::string(" --project").size()), dir).status, 0);
+    EXPECT_TRUE(contains(dir.read("z7sim.err"), "program started: 31 modules, 4 ladder records, 2 BASIC modules"))
+        << dir.read("z7sim.err");
+
+    const Outcome on = z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --set HILVL.LL=0 --polls 4" + common, dir);
+    EXPECT_EQ(on.status, 0) << on.err;
+    EXPECT_EQ(lastLine(on.out), "RUNNING.Coil = 1") << on.out;
+    const Outcome off = z7c("watch RUNNING.Coil --set PUMP1RUN.In=0 --set PUMP2RUN.In=0 --polls 2" + common, dir);
+    EXPECT_EQ(off.status, 0) << off.err;
+    EXPECT_EQ(lastLine(off.out), "RUNNING.Coil = 0") << off.out;
+
+    const Outcome bad = z7c("watch RUNNING.Coil --set PUMP1RUN.In" + common, dir);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(contains(bad.err, "--set NAME=VALUE")) << bad.err;
+}
+
+TEST(CommandLine, SimulatorRunsAnImageFileAndRefusesADamagedOne) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    ASSERT_EQ(z7c("compile " + Example + " --system " + dir.file("system/") + " --basic " + dir.dir() + " -o " +
+                      dir.file("Intermed.Obj"),
+                  dir)
+                  .status,
+              0);
+    {
+        const Simulator simulator(dir, {}, dir.file("Intermed.Obj"));
+        ASSERT_TRUE(simulator.started());
+        // The Local system module reports OK from the first scan.
+        const Outcome run = z7c("watch LOCAL.OK --polls 1 --project " + Example + " --port " + simulator.link() +
+                                    " --system " + dir.file("system/") + " --basic " + dir.dir(),
+                                dir);
+        EXPECT_EQ(lastLine(run.out), "LOCAL.OK = 1") << run.out << run.err;
+    }
+    std::string image = dir.read("Intermed.Obj");
+    image.replace(image.find("|232E|"), 6, "|232E|zz|");
+    dir.write("Damaged.Obj", image);
+    const Simulator simulator(dir, {}, dir.file("Damaged.Obj"));
+    ASSERT_TRUE(simulator.started());
+    EXPECT_TRUE(contains(dir.read("z7sim.err"), "z7sim: program not started: line ")) << dir.read("z7sim.err");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "build/CompileDriver.h"
 #include "link/LinkSession.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -226,10 +227,13 @@ int runWatch(const Args& arguments) {
     const auto projectPath = takeOption(args, "--project", missing);
     const auto polls = takeOption(args, "--polls", missing);
     const int pollCount = polls ? z7::intOr(*polls, -1) : 5;
-    if (missing || args.empty() || args.size() > 28 || pollCount < 1) {
-        std::cerr << "usage: z7c watch NAME[=ADDRESS]... [--project PROJECT.zxn] [--polls N] " << LinkUsage
-                  << "\n  a name's address comes from compiling --project, or is given in hexadecimal after \"=\"\n";
-        return 2;
+    // Each --set NAME=VALUE is forced in poke mode before the polls begin.
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool badSet = false;
+    while (const auto set = takeOption(args, "--set", missing)) {
+        const auto equals = set->find('=');
+        if (equals == std::string::npos || equals == 0) badSet = true;
+        else sets.emplace_back(set->substr(0, equals), set->substr(equals + 1));
     }
     std::map<std::string, std::string> addresses;
     std::vector<std::string> names;
@@ -237,6 +241,16 @@ int runWatch(const Args& arguments) {
         const auto equals = arg.find('=');
         names.push_back(arg.substr(0, equals));
         if (equals != std::string::npos) addresses[names.back()] = arg.substr(equals + 1);
+    }
+    std::vector<std::string> slotNames = names;  // the watched names, then names only set
+    for (const auto& set : sets)
+        if (std::find(slotNames.begin(), slotNames.end(), set.first) == slotNames.end()) slotNames.push_back(set.first);
+    if (missing || badSet || args.empty() || slotNames.size() > 28 || pollCount < 1) {
+        std::cerr << "usage: z7c watch NAME[=ADDRESS]... [--set NAME=VALUE]... [--project PROJECT.zxn] [--polls N] "
+                  << LinkUsage
+                  << "\n  a name's address comes from compiling --project, or is given in hexadecimal after \"=\""
+                     "\n  --set forces a variable to a value (poke mode) before polling; it may be repeated\n";
+        return 2;
     }
     auto s = openSession(o);
     z7::ModuleLibrary library;
@@ -264,11 +278,21 @@ int runWatch(const Args& arguments) {
     };
     if (!s->watch.open(s->project, compile)) return 1;
     // Slots 1 to 14 on the left, then 16 to 29 on the right, as the table fills.
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < slotNames.size(); ++i) {
         const int row = static_cast<int>(i % 14) + 1;
         const bool right = i >= 14;
-        if (lookup(names[i]).size() <= 5) std::cerr << "warning: " << names[i] << " has no address; not watched\n";
-        s->watch.drop(row, right, names[i]);
+        if (lookup(slotNames[i]).size() <= 5) std::cerr << "warning: " << slotNames[i] << " has no address; not watched\n";
+        s->watch.drop(row, right, slotNames[i]);
+        s->loop.runOnce(0);
+    }
+    for (const auto& [name, value] : sets) {
+        const auto i = static_cast<std::size_t>(std::find(slotNames.begin(), slotNames.end(), name) - slotNames.begin());
+        if (lookup(name).size() <= 5) continue;
+        const int slot = z7::WatchTable::slotOf(static_cast<int>(i % 14) + 1, i >= 14);
+        s->watch.doubleClickValue(slot);
+        s->loop.runOnce(0);
+        s->watch.setValueText(slot, value);
+        s->watch.keyPress(slot, true, 13);
         s->loop.runOnce(0);
     }
     int replies = 0;

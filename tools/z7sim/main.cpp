@@ -26,6 +26,10 @@ const char* const Usage =
     "  --program-out FILE     write the program lines received (after each restart and at exit)\n"
     "  --remote-program-out FILE  the same for the remote unit behind a pass-through\n"
     "  --os-out FILE          write the OS bytes received from offset 0x4000\n"
+    "program:\n"
+    "  --image FILE.Obj       run a compiled image from the start, as if it had been downloaded\n"
+    "  --stimulus FILE        card inputs over time: lines of SECONDS CAGE.SLOT.CHANNEL VALUE [ramp]\n"
+    "  --scan MS              scan period in milliseconds (default 100)\n"
     "faults:\n"
     "  --drop-every N         leave every Nth reply unsent\n"
     "  --bad-crc-every N      send every Nth reply with a wrong CRC\n"
@@ -42,6 +46,9 @@ struct Options {
     std::string programOut;
     std::string remoteProgramOut;
     std::string osOut;
+    std::string image;
+    std::string stimulus;
+    int scanMs = z7::ControllerModel::DefaultPeriodMs;
     z7::SimulatorFaults faults;
 };
 
@@ -73,6 +80,12 @@ std::optional<Options> parse(int argc, char** argv) {
             const auto v = value();
             ok = v.has_value();
             if (ok) (arg == "--os-out" ? o.osOut : arg == "--program-out" ? o.programOut : o.remoteProgramOut) = *v;
+        } else if (arg == "--image" || arg == "--stimulus") {
+            const auto v = value();
+            ok = v.has_value();
+            if (ok) (arg == "--image" ? o.image : o.stimulus) = *v;
+        } else if (arg == "--scan") {
+            ok = number(o.scanMs) && o.scanMs > 0;
         } else if (arg == "--drop-every") {
             ok = number(o.faults.dropEvery);
         } else if (arg == "--bad-crc-every") {
@@ -115,6 +128,10 @@ void writeOut(const Options& o, const z7::ControllerSimulator& sim) {
         std::cerr << "z7sim: " << error << '\n';
 }
 
+void writeLog(z7::ControllerSimulator& sim) {
+    for (const std::string& line : sim.model().takeLog()) std::cerr << "z7sim: " << line << '\n';
+}
+
 int restarts(const z7::ControllerSimulator& sim) {
     return sim.local().programRestarts + sim.local().osRestarts + sim.remote().programRestarts + sim.remote().osRestarts;
 }
@@ -129,6 +146,33 @@ int main(int argc, char** argv) {
         }
     const auto options = parse(argc, argv);
     if (!options) return 2;
+    z7::Stimulus stimulus;
+    if (!options->stimulus.empty()) {
+        std::string text, error;
+        std::vector<std::string> errors;
+        if (!z7::readFileBytes(options->stimulus, text, error)) {
+            std::cerr << "z7sim: " << error << '\n';
+            return 2;
+        }
+        if (!stimulus.parse(text, errors)) {
+            for (const std::string& e : errors) std::cerr << "z7sim: " << options->stimulus << ": " << e << '\n';
+            return 2;
+        }
+    }
+    std::vector<std::string> image;
+    if (!options->image.empty()) {
+        std::string error;
+        if (!z7::readTextLines(options->image, image, error)) {
+            std::cerr << "z7sim: " << error << '\n';
+            return 2;
+        }
+    }
+    // The image is loaded (or refused) before the device appears, so its log comes first.
+    z7::ControllerSimulator sim(options->version, options->faults);
+    sim.model().setPeriodMs(options->scanMs);
+    sim.model().setStimulus(stimulus);
+    if (!options->image.empty()) sim.loadProgram(image, nowUs());
+    writeLog(sim);
     z7::Pty pty;
     if (!pty.ok()) {
         std::cerr << "z7sim: " << pty.error() << '\n';
@@ -143,18 +187,18 @@ int main(int argc, char** argv) {
     std::signal(SIGHUP, requestStop);
     std::cout << pty.devicePath() << std::endl;
 
-    z7::ControllerSimulator sim(options->version, options->faults);
     int seenRestarts = 0;
     while (stopRequested == 0) {
-        int timeoutMs = 200;
+        int timeoutMs = sim.model().running() ? std::min(200, options->scanMs) : 200;
         if (const auto next = sim.nextEventUs())
-            timeoutMs = static_cast<int>(std::clamp<std::int64_t>((*next - nowUs() + 999) / 1000, 0, 200));
+            timeoutMs = static_cast<int>(std::clamp<std::int64_t>((*next - nowUs() + 999) / 1000, 0, timeoutMs));
         pollfd p{pty.master(), POLLIN, 0};
         ::poll(&p, 1, timeoutMs);
         const std::string in = pty.readMaster();
         if (!in.empty()) sim.receive(in, nowUs());
         const std::string out = sim.takeOutput(nowUs());
         if (!out.empty()) pty.writeMaster(out);
+        writeLog(sim);
         // A restart ends every download: that is when the received image is complete.
         if (restarts(sim) != seenRestarts) {
             seenRestarts = restarts(sim);

@@ -109,6 +109,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     };
     link_ = std::make_unique<z7::LinkSession>(dialogs_, timers ? timers : qtTimers, project_.controllerOsVersion);
     link_->onChange = [this] { linkChanged(); };
+    onlineLadder_ = std::make_unique<z7::OnlineLadder>(link_->watch(), link_->link(), project_);
     workspace_ = std::make_unique<z7::ModuleWorkspace>(project_, library_, dialogs_);
     workspace_->onListsChanged = [this] { rebuildProjectLists(); };
     basicModules_ = std::make_unique<z7::BasicProjectModules>(project_, *workspace_, dialogs_);
@@ -359,6 +360,7 @@ void TZ7set1::buildPanels() {
         } else if (caption == "Ladder Editor") {
             ladderEditor_ = new LadderEditorPanel(project_, dialogs_, library_, lists_, background_);
             connect(ladderEditor_, &LadderEditorPanel::coilStored, this, &TZ7set1::rebuildProjectLists);
+            ladderEditor_->setOnline(onlineLadder_.get());
             commands_->addResetHook([this] { ladderEditor_->projectReset(); });
             box = ladderEditor_;
         } else if (caption == "Display/Report Editor") {
@@ -653,6 +655,7 @@ void TZ7set1::showLinkPage() {
 }
 
 void TZ7set1::linkChanged() {
+    if (ladderEditor_) ladderEditor_->updateOnline();
     if (!terminal_) return;
     terminal_->refresh();
     const z7::LoadProgress& p = link_->loader().progress();
@@ -732,11 +735,13 @@ void TZ7set1::watchClicked() {
     watchPanel_->refresh();
     showInFront(watchPanel_);
     watchPanel_->grid()->setFocus();
+    if (ladderEditor_) ladderEditor_->updateOnline();
 }
 
 void TZ7set1::closeWatch() {
     link_->watch().close();
     watchPanel_->hide();
+    if (ladderEditor_) ladderEditor_->updateOnline();
 }
 
 void TZ7set1::listErrorsClicked() { showInFront(panel("Compiler Status")); }

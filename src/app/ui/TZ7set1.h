@@ -13,6 +13,7 @@
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 #include "link/LinkSession.h"
+#include "link/OnlineLadder.h"
 #include "library/SelectedVariable.h"
 
 #include <QMainWindow>
@@ -242,6 +243,7 @@ private:
     std::unique_ptr<z7::DisplayEditor> displayEditor_;
     z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
     std::unique_ptr<z7::LinkSession> link_;
+    std::unique_ptr<z7::OnlineLadder> onlineLadder_;  // the ladder view while the watch runs
     std::unique_ptr<z7::ModuleWorkspace> workspace_;
     std::unique_ptr<z7::BasicProjectModules> basicModules_;
     std::unique_ptr<z7::DefinitionPanel> definition_;

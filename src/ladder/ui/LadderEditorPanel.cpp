@@ -7,10 +7,13 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using z7ui::fromQt;
 using z7ui::toQt;
@@ -53,6 +56,14 @@ LadderEditorPanel::LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs,
         kinds_->addButton(button, b.kind);
     }
     connect(kinds_, &QButtonGroup::idClicked, this, [this](int kind) { editor_.setCurrentKind(kind); });
+
+    onlineMark_ = new QLabel("ONLINE", this);
+    onlineMark_->setObjectName("OnlineMark");
+    onlineMark_->setAlignment(Qt::AlignCenter);
+    onlineMark_->setStyleSheet("QLabel { background: #1E8C1E; color: white; font-weight: bold; border-radius: 3px; }");
+    onlineMark_->setGeometry(396, 22, 104, 26);
+    onlineMark_->setAccessibleName("Ladder online");
+    onlineMark_->hide();
 
     close_ = new QPushButton("X", this);
     close_->setObjectName("LadderClose");
@@ -107,6 +118,17 @@ LadderEditorPanel::LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs,
         model_->sync();
         cellHovered(column, row);
     });
+
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = grid_->indexAt(at);
+        if (!index.isValid()) return;
+        if (QMenu* menu = forceMenu(index.column(), index.row())) {
+            menu->exec(grid_->viewport()->mapToGlobal(at));
+            menu->deleteLater();
+        }
+    });
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &LadderEditorPanel::visibleRowsChanged);
 
     buildCoilPanel();
     setTabOrder(kinds_->buttons().last(), grid_);
@@ -242,4 +264,43 @@ void LadderEditorPanel::showCoilPanel() {
     coilPanel_->show();
     coilPanel_->raise();
     coilTag_->setFocus();
+}
+
+void LadderEditorPanel::setOnline(z7::OnlineLadder* online) {
+    online_ = online;
+    model_->setOnline(online);
+    if (online_) online_->onChanged = [this] { model_->refreshColours(); };
+    updateOnline();
+}
+
+void LadderEditorPanel::updateOnline() {
+    const bool now = online_ && online_->online();
+    if (now == shownOnline_) return;
+    shownOnline_ = now;
+    onlineMark_->setVisible(now);
+    setTitle(now ? "Ladder Editor - ONLINE" : "Ladder Editor");
+    if (!now && online_) online_->reset();
+    visibleRowsChanged();
+    model_->refreshColours();
+}
+
+void LadderEditorPanel::visibleRowsChanged() {
+    if (!online_) return;
+    const int first = std::max(grid_->rowAt(0), 0);
+    const int lastShown = grid_->rowAt(grid_->viewport()->height() - 1);
+    online_->setVisibleRows(first, lastShown < 0 ? model_->rowCount() - 1 : lastShown);
+}
+
+QMenu* LadderEditorPanel::forceMenu(int column, int row) {
+    if (!online_ || !online_->online() || row < 0 || row >= model_->rowCount()) return nullptr;
+    const QModelIndex index = model_->index(row, column);
+    const std::string name = fromQt(index.data().toString());
+    if (name.empty() || !z7::ladderKindHasTag(index.data(LadderGridModel::KindRole).toInt())) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setObjectName("LadderForceMenu");
+    menu->addAction("Force On", this, [this, name] { online_->force(name, true); });
+    menu->addAction("Force Off", this, [this, name] { online_->force(name, false); });
+    QAction* release = menu->addAction("Release", this, [this, name] { online_->release(name); });
+    release->setEnabled(online_->forced(name));
+    return menu;
 }

@@ -5,6 +5,7 @@
 #include "library/ListsRefresh.h"
 #include "ladder/LadderEditor.h"
 #include "ladder/ui/LadderPictures.h"
+#include "link/OnlineLadder.h"
 
 #include <QGroupBox>
 
@@ -12,6 +13,8 @@ class DropField;
 class LadderGrid;
 class LadderGridModel;
 class QAbstractButton;
+class QLabel;
+class QMenu;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +34,15 @@ public:
     void projectReset();
     // Redraws the grid from the project (after a project was read).
     void refresh();
+
+    // Online: the grid shows the polled statuses and offers forcing; the ONLINE mark tells.
+    void setOnline(z7::OnlineLadder* online);
+    // Shows or hides the ONLINE mark as the watch runs; colours are dropped when it stops.
+    void updateOnline();
+    QLabel* onlineMark() const { return onlineMark_; }
+    // The context menu of a contact or coil while online ("Force On", "Force Off", "Release");
+    // nothing for other cells or offline.
+    QMenu* forceMenu(int column, int row);
 
     z7::LadderEditor& editor() { return editor_; }
     const LadderPictures& pictures() const { return pictures_; }
@@ -62,6 +74,7 @@ private:
     // The coil panel as the editor holds it; the grid waits while it is open.
     void showCoilPanel();
     void reportMissingPictures();
+    void visibleRowsChanged();
     void showButtonPictures();
 
     z7::ListsRefresh refresh_;
@@ -70,6 +83,9 @@ private:
     LadderPictures pictures_;
     bool missingReported_ = false;
 
+    z7::OnlineLadder* online_ = nullptr;
+    bool shownOnline_ = false;
+    QLabel* onlineMark_ = nullptr;
     LadderGridModel* model_ = nullptr;
     LadderGrid* grid_ = nullptr;
     QButtonGroup* kinds_ = nullptr;

@@ -5,7 +5,9 @@
 
 #include "app/Project.h"
 #include "ladder/LadderCell.h"
+#include "link/OnlineLadder.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -22,6 +24,10 @@ namespace {
 // Where a dragged name would land.
 const QColor DropColour(255, 226, 140);
 const QColor GridLineColour(225, 225, 225);
+// Online: power passes (a contact) or the coil is on; a forced cell, off or on.
+const QColor PowerColour(90, 210, 90);
+const QColor ForcedOffColour(255, 255, 0);
+const QColor ForcedOnColour(190, 230, 40);
 
 }  // namespace
 
@@ -37,20 +43,46 @@ QVariant LadderGridModel::data(const QModelIndex& index, int role) const {
     const LadderRung& rung = project_.ladderRows[static_cast<std::size_t>(index.row())];
     const auto c = static_cast<std::size_t>(index.column());
     const QString text = z7ui::toQt(rung.texts[c]);
+    const bool online = online_ && online_->online() && ladderKindHasTag(rung.kinds[c]) && !text.isEmpty();
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return text;
+    case Qt::DisplayRole: return text;
+    case Qt::ToolTipRole:
+        if (online) {
+            const auto state = online_->state(rung.texts[c]);
+            return text + " = " + (state ? (*state ? "1" : "0") : "?") + (online_->forced(rung.texts[c]) ? " (forced)" : "");
+        }
+        return text;
     case KindRole: return rung.kinds[c];
     case Qt::AccessibleTextRole: return text.isEmpty() ? ladderKindName(rung.kinds[c]) : ladderKindName(rung.kinds[c]) + " " + text;
     case Qt::BackgroundRole:
         if (index == dropTarget_) return DropColour;
+        if (online) {
+            const auto power = online_->powered(index.row(), index.column());
+            if (online_->forced(rung.texts[c])) return power.value_or(false) ? ForcedOnColour : ForcedOffColour;
+            if (power.value_or(false)) return PowerColour;
+        }
         return {};
     default: return {};
     }
 }
 
 Qt::ItemFlags LadderGridModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const bool tagged = ladderKindHasTag(index.data(KindRole).toInt()) && !index.data().toString().isEmpty();
+    return tagged ? Qt::ItemIsEnabled | Qt::ItemIsDragEnabled : Qt::ItemIsEnabled;
+}
+
+QStringList LadderGridModel::mimeTypes() const { return {z7ui::DatabaseMimeType}; }
+
+QMimeData* LadderGridModel::mimeData(const QModelIndexList& indexes) const {
+    for (const QModelIndex& index : indexes)
+        if (flags(index) & Qt::ItemIsDragEnabled) return z7ui::makeDatabaseMime('S', index.data().toString());
+    return nullptr;
+}
+
+void LadderGridModel::refreshColours() {
+    if (shownRows_ > 0)
+        emit dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void LadderGridModel::sync() {
@@ -143,7 +175,8 @@ LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
     viewport()->setMouseTracking(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DropOnly);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { emit cellClicked(index.column(), index.row()); });
 }
@@ -199,4 +232,13 @@ void LadderGrid::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     emit nameDropped(target.column(), target.row(), entry->name);
+}
+
+void LadderGrid::startDrag(Qt::DropActions) {
+    // Nothing is selected in this grid: the pressed cell is the current one.
+    QMimeData* mime = model() ? model()->mimeData({currentIndex()}) : nullptr;
+    if (!mime) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
 }

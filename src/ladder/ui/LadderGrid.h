@@ -8,6 +8,7 @@
 class LadderPictures;
 
 namespace z7 {
+class OnlineLadder;
 class Project;
 }
 
@@ -24,6 +25,13 @@ public:
     // and in Qt::BackgroundRole the colour the cell is painted on.
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A contact's or coil's tag leaves the grid as a database entry (to the watch window).
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    // Online: contacts passing power and coils that are on are painted green, forced ones yellow.
+    void setOnline(const z7::OnlineLadder* online) { online_ = online; }
+    void refreshColours();
 
     // Shows the rows as the project now holds them (rows added or removed, cells changed).
     void sync();
@@ -33,6 +41,7 @@ public:
 
 private:
     const z7::Project& project_;
+    const z7::OnlineLadder* online_ = nullptr;
     int shownRows_ = 0;
     QPersistentModelIndex dropTarget_;
 };
@@ -71,6 +80,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     LadderGridModel* ladderModel() const;

@@ -1,0 +1,198 @@
+// The controller model on small hand-made images: the ladder records as compiled, the coil
+// delays counted in scans, forcing through the watch commands, and images it must refuse.
+#include "sim/ControllerModel.h"
+#include "sim/ControllerSimulator.h"
+
+#include <gtest/gtest.h>
+
+using namespace z7;
+
+namespace {
+
+// Row 0: open contact A, down junction, open contact C, wires, coil Y.Coil; row 1: open contact
+// B and an angle. Records bottom up: 232C (B) into Ladr.11, 232D (A) into Ladr.11, then the coil
+// record (wire, Ladr.11, C).
+constexpr TypedAddress A = 0x240F000, B = 0x240F004, C = 0x240F008, Branch = 0x240F00C, Y = 0x240F010;
+constexpr TypedAddress OnTimer = 0x40F100, OffTimer = 0x40F104;
+
+std::vector<std::string> ladderImage(const std::string& onDelay, const std::string& offDelay, bool closedC = false) {
+    return {
+        "#0 File name...|\\",
+        "40000|LADDER.zxn                             |\\",
+        "#1 Sys ptrs...Modules|dsps|Tx|Rx|Tmrs|#tmrs|Trigs|#trigs|UtypeDtype#brds|ComBufDef|Tbls|\\",
+        "40028|40100||||40F100|2|40F200|0|900|||\\",
+        "#2 Cards...|\\",
+        "40054|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|\\",
+        "#3 Constants...|\\",
+        "40094|" + onDelay + "|" + offDelay + "|\\",
+        "#4 Modules...|\\",
+        "#5 Ladder...|\\",
+        "40100|232C|40128|240F004|||||||240F00C|\\",
+        "40128|232D|40150|240F000|||||||240F00C|\\",
+        std::string("40150|232E|40188||240F00C|") + (closedC ? "8240F008" : "240F008") +
+            "|||||240F010|40094|40098|40F100|40F104|\\",
+        "#6 Tx...|\\",
+        "40188|2329|\\",
+        "#D End of file",
+        "4018C|232F|40194|\\",
+    };
+}
+
+class Ladder : public ::testing::Test {
+protected:
+    void load(const std::vector<std::string>& image) {
+        ASSERT_TRUE(model.load(image)) << (model.errors().empty() ? "" : model.errors().front());
+    }
+    void set(TypedAddress a, bool on) { ASSERT_TRUE(model.poke(a, on ? "1" : "0")); }
+    bool coil() const { return model.memory().status(Y); }
+    ControllerModel model;
+};
+
+}  // namespace
+
+TEST_F(Ladder, AOrBAndCSwitchTheCoil) {
+    load(ladderImage("0", "0"));
+    ASSERT_EQ(model.ladder().size(), 3u);
+    for (int bits = 0; bits < 8; ++bits) {
+        const bool a = bits & 1, b = bits & 2, c = bits & 4;
+        set(A, a);
+        set(B, b);
+        set(C, c);
+        model.scan();
+        EXPECT_EQ(coil(), (a || b) && c) << "A=" << a << " B=" << b << " C=" << c;
+        EXPECT_EQ(model.memory().status(Branch), a || b);
+    }
+}
+
+TEST_F(Ladder, AClosedContactPassesPowerWhileItsEntryIsOff) {
+    load(ladderImage("0", "0", true));
+    set(A, true);
+    model.scan();
+    EXPECT_TRUE(coil());
+    set(C, true);
+    model.scan();
+    EXPECT_FALSE(coil());
+}
+
+TEST_F(Ladder, DelaysCountWholeScansOfTheScanPeriod) {
+    struct Case {
+        int periodMs;
+        std::string on, off;
+        int onScans, offScans;
+    };
+    for (const Case& k : {Case{100, "2", "0.5", 20, 5}, Case{50, "2", "0.5", 40, 10}, Case{100, "0", "0", 1, 1},
+                          Case{100, "0.25", "1", 3, 10}}) {
+        SCOPED_TRACE("period " + std::to_string(k.periodMs) + " on " + k.on + " off " + k.off);
+        load(ladderImage(k.on, k.off));
+        model.setPeriodMs(k.periodMs);
+        set(A, true);
+        set(C, true);
+        int scans = 0;
+        while (!coil() && scans < 1000) {
+            model.scan();
+            ++scans;
+        }
+        EXPECT_EQ(scans, k.onScans);
+        EXPECT_EQ(model.memory().number(OnTimer), k.onScans * k.periodMs);
+        model.scan();  // staying on
+        set(C, false);
+        scans = 0;
+        while (coil() && scans < 1000) {
+            model.scan();
+            ++scans;
+        }
+        EXPECT_EQ(scans, k.offScans);
+        EXPECT_EQ(model.memory().number(OnTimer), 0);
+    }
+}
+
+TEST_F(Ladder, AShortPulseDoesNotOutlastTheOnDelay) {
+    load(ladderImage("1", "0"));
+    set(A, true);
+    set(C, true);
+    for (int i = 0; i < 9; ++i) model.scan();
+    set(C, false);
+    model.scan();
+    set(C, true);
+    for (int i = 0; i < 9; ++i) model.scan();
+    EXPECT_FALSE(coil());  // the ON timer started again
+    model.scan();
+    EXPECT_TRUE(coil());
+}
+
+TEST_F(Ladder, RunsInRealOrVirtualTimeByThePeriod) {
+    load(ladderImage("0", "0"));
+    model.runUntilMs(1050);
+    EXPECT_EQ(model.scans(), 10);
+    model.setPeriodMs(0);  // not a period: the default
+    EXPECT_EQ(model.periodMs(), 100);
+}
+
+TEST(ControllerModelLoad, ALineItCannotUnderstandKeepsTheProgramFromStarting) {
+    struct Case {
+        std::size_t line;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {10, "40100|232C|40128|2G0F004|||||||240F00C|\\", "line 11: word \"2G0F004\""},
+        {10, "40100|232C|40128|240F004|||||||240F00C|", "line 11: no \"\\\""},
+        {8, "#Q what", "line 9: unknown section"},
+        {7, "40094|2|abc|\\", "line 8: constant \"abc\""},
+        {10, "40100|232C|40130|240F004|||||||240F00C|\\", "links to 40130"},
+        {11, "40128|232D|40150|240F000|\\", "record ends before the word"},
+        {3, "40028|40100|\\", "too few words"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        std::vector<std::string> image = ladderImage("0", "0");
+        image[k.line] = k.text;
+        ControllerModel model;
+        EXPECT_FALSE(model.load(image));
+        EXPECT_FALSE(model.running());
+        ASSERT_FALSE(model.errors().empty());
+        EXPECT_NE(model.errors().front().find(k.message), std::string::npos) << model.errors().front();
+        const auto log = model.takeLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front().rfind("program not started: ", 0), 0u);
+        model.scan();
+        EXPECT_EQ(model.scans(), 0);
+    }
+}
+
+// The watch commands of the line: a slot in poke mode forces its variable against the program,
+// leaving poke mode gives it back.
+TEST(SimulatorWatch, PokeModeForcesAndReleases) {
+    ControllerSimulator sim;
+    ASSERT_TRUE(sim.loadProgram(ladderImage("0", "0"), 0));
+    std::int64_t now = 0;
+    auto command = [&](const std::string& text) {
+        sim.receive(text + "\r", now);
+        now += 1000;
+        sim.takeOutput(now);
+    };
+    auto poll = [&] {
+        now += 100'000;
+        sim.receive("?92\r", now);
+        now += 1000;
+        return sim.takeOutput(now);
+    };
+    command("?1=P240F000");  // A
+    command("?2=P240F008");  // C
+    command("?3=P240F010");  // Y.Coil
+    command("?1=V1");
+    command("?2=V1");
+    EXPECT_EQ(poll().substr(0, 8), "?,1,1,1,");
+    command("?3=X");
+    command("?3=V0");
+    now += 500'000;
+    EXPECT_EQ(poll().substr(0, 8), "?,1,1,0,");  // forced off although the rung passes
+    command("?3=Y");
+    EXPECT_EQ(poll().substr(0, 8), "?,1,1,1,");
+    command("?1=V0");
+    EXPECT_EQ(poll().substr(0, 8), "?,0,1,0,");
+    EXPECT_GT(sim.model().scans(), 5);
+    command("?4=P440F020");  // a string keeps the reply's fields apart
+    command("?4=Va,b");
+    EXPECT_EQ(poll().substr(0, 12), "?,0,1,0,a b,");
+}

@@ -1,0 +1,140 @@
+// The ladder view online against the simulated controller running the example sent to it: the
+// ONLINE mark, contacts and coils coloured from the polled statuses, forcing from the context
+// menu, names dragged into the watch window, and rotation when few slots are free.
+#include "app/ui/DatabaseDrop.h"
+#include "compiler/CompileContext.h"
+#include "compiler/ui/CompilerStatusPanel.h"
+#include "ladder/ui/LadderEditorPanel.h"
+#include "ladder/ui/LadderGrid.h"
+#include "link/ui/WatchPanel.h"
+
+#include "LinkWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class OnlineLadderWindow : public z7::test::LinkWindow {
+protected:
+    void SetUp() override {
+        LinkWindow::SetUp();
+        // As a user does it: Open, Send Pgm (which compiles), Watch, then the Ladder tab in front
+        // of the watch, which goes on polling.
+        openExample();
+        w().sendPgmClicked();
+        ASSERT_TRUE(line->runUntil([&] { return !w().linkSession().loader().running(); }, 300'000));
+        ASSERT_TRUE(w().linkSession().loader().succeeded());
+        ASSERT_TRUE(simulator.model().running());
+        w().watchClicked();
+        w().ladderTabEntered();
+    }
+    LadderEditorPanel& ladder() { return *w().ladderEditor(); }
+    QColor colour(int row, int column) {
+        const QVariant v = ladder().model()->index(row, column).data(Qt::BackgroundRole);
+        return v.isValid() ? v.value<QColor>() : QColor(Qt::white);
+    }
+    // Green enough to read as power in a screenshot: the green channel well above the red.
+    bool green(int row, int column) {
+        const QColor c = colour(row, column);
+        return c.green() > 180 && c.red() < 200 && c.blue() < 120;
+    }
+    void choose(int column, int row, const QString& text) {
+        std::unique_ptr<QMenu> menu(ladder().forceMenu(column, row));
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == text) {
+                ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+                action->trigger();
+                return;
+            }
+        FAIL() << "no " << text.toStdString();
+    }
+    void screenshot(const char* name) {
+        if (const char* dir = std::getenv("Z7_SHOTS")) {
+            ladder().grab().save(QString(dir) + "/" + name + ".png");
+            w().grab().save(QString(dir) + "/" + name + "-window.png");
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineLadderWindow, ColoursFollowTheProgramAndForcingFromTheLadder) {
+    ASSERT_FALSE(ladder().isHidden());
+    EXPECT_FALSE(ladder().onlineMark()->isHidden());
+    EXPECT_EQ(ladder().onlineMark()->text(), "ONLINE");
+    EXPECT_EQ(ladder().title(), "Ladder Editor - ONLINE");
+    line->runForMs(3000);
+    // Nothing runs yet: PUMP1RUN.In is off, the coil too; HILVL.LL (closed) passes until the
+    // empty well's low-low alarm comes after its 10 s delay.
+    EXPECT_FALSE(green(0, 0));
+    EXPECT_TRUE(green(0, 2));
+    EXPECT_FALSE(green(0, 7));
+    EXPECT_EQ(ladder().forceMenu(1, 0), nullptr);  // a wire has no tag
+
+    choose(0, 0, "Force On");
+    choose(2, 0, "Force Off");
+    EXPECT_TRUE(line->runUntil([&] { return green(0, 7); }, 10'000));
+    EXPECT_TRUE(green(0, 0));
+    EXPECT_NE(colour(0, 0), colour(0, 7));  // forced cells are told apart
+    EXPECT_EQ(ladder().model()->index(0, 0).data(Qt::ToolTipRole).toString(), "PUMP1RUN.In = 1 (forced)");
+    screenshot("online-ladder");
+
+    choose(0, 0, "Release");  // the input module gives back the card's 0
+    EXPECT_TRUE(line->runUntil([&] { return !green(0, 7); }, 10'000));
+    EXPECT_FALSE(green(0, 0));
+
+    w().closeWatch();
+    EXPECT_TRUE(ladder().onlineMark()->isHidden());
+    EXPECT_EQ(ladder().title(), "Ladder Editor");
+    EXPECT_EQ(colour(0, 2), QColor(Qt::white));
+    EXPECT_EQ(ladder().forceMenu(0, 0), nullptr);
+}
+
+TEST_F(OnlineLadderWindow, ANameDraggedFromTheLadderLandsInTheWatch) {
+    const QModelIndex contact = ladder().model()->index(0, 0);
+    EXPECT_TRUE(ladder().model()->flags(contact) & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(ladder().model()->flags(ladder().model()->index(0, 1)) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> mime(ladder().model()->mimeData({contact}));
+    ASSERT_NE(mime, nullptr);
+    QTableWidget& grid = *w().watchPanel()->grid();
+    const QPoint at = grid.visualRect(grid.model()->index(1, 0)).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &dropped);
+    EXPECT_EQ(w().linkSession().watch().variable(1), "PUMP1RUN.In");
+
+    // The watch's slot 1 now answers for the user; the ladder keeps its colours from other slots.
+    choose(0, 0, "Force On");
+    EXPECT_TRUE(line->runUntil([&] { return w().linkSession().watch().value(1) == "1"; }, 10'000));
+    EXPECT_TRUE(line->runUntil([&] { return green(0, 0); }, 10'000));
+}
+
+TEST_F(OnlineLadderWindow, NamesRotateThroughTheFewSlotsLeftFree) {
+    // The user's variables fill every cell but one: slots 0, 15 and 29 remain for six names.
+    z7::WatchTable& watch = w().linkSession().watch();
+    for (int slot = 1; slot < 29; ++slot)
+        if (slot != 15) watch.drop(slot < 15 ? slot : slot - 15, slot > 15, "WETWELL.Val");
+    z7::OnlineLadder online(watch, w().linkSession().link(), w().project());
+    online.setVisibleRows(0, 8);
+    const std::vector<std::string> names = {"PUMP1RUN.In", "HILVL.LL", "RUNNING.Coil", "PUMP2RUN.In", "HILVL.HH", "HIGHLVL.Coil"};
+    auto allKnown = [&] {
+        for (const std::string& n : names)
+            if (!online.state(n)) return false;
+        return true;
+    };
+    EXPECT_TRUE(line->runUntil(allKnown, 10'000));
+    EXPECT_EQ(*online.state("HILVL.HH"), false);
+    EXPECT_EQ(watch.value(3), simulator.memoryValue(w().linkSession().watch().lookupAddress("WETWELL.Val")));
+}
