@@ -71,9 +71,9 @@ const char* const WetPumpSource =
     "Run pump:RUN!\r"
     "#CODE\r"
     "IF LEVEL > START THEN\r"
-    "RUN! = 1\r"
+    "  RUN! = 1\r"
     "ELSE\r"
-    "RUN! = 0\r"
+    "  RUN! = 0\r"
     "ENDIF\r"
     "END";
 
@@ -140,10 +140,18 @@ protected:
         ASSERT_TRUE(closeWindow());
         startWindow();
         usePrograms();
+        activate(window.get());
     }
     // The BASIC sources of the day are the engineer's own, in the program directory's folder.
     void usePrograms() { w().preferences().basicDirectory = dir.file("Z7Basic/"); }
 
+    // The window the user works in has the focus, so that focus moves act as they do for the user.
+    static void activate(QWidget* shown) {
+        shown->activateWindow();
+        QApplication::setActiveWindow(shown);
+        for (int i = 0; i < 100 && !shown->isActiveWindow(); ++i) QApplication::processEvents();
+        ASSERT_TRUE(shown->isActiveWindow());
+    }
     void shot(const char* name) { saveShotIfAsked(window.get(), name); }
     bool inFront(const QWidget* shown) {
         const QObjectList& order = shown->parentWidget()->children();
@@ -160,6 +168,18 @@ protected:
         LibraryTabs* tabs = w().libraryTabs();
         tabs->open();
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    }
+    // A click on the tab of one database of "Z7 DATABASES", where the names to drag are.
+    void showDatabase(DatabaseKind kind) {
+        DatabaseTabs* tabs = w().databaseTabs();
+        QWidget* list = tabs->nameList(kind);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i) == list || tabs->widget(i)->isAncestorOf(list)) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                ASSERT_EQ(tabs->currentIndex(), i);
+                return;
+            }
+        FAIL() << "no database tab";
     }
     std::vector<std::string> messages() { return itemsOf(w().compilerStatus()->messageList()); }
     std::vector<std::string> terminalLines() {
@@ -244,7 +264,7 @@ protected:
         EXPECT_EQ(ladderText(0, 0), "FLOAT.In");
         EXPECT_EQ(ladderText(7, 0), "ALARM.Coil");
         EXPECT_EQ(ladderText(0, 1), "PUMP1.RUN!");
-        EXPECT_EQ(ladderText(7, 1), "RUNLAMP.Coil");
+        EXPECT_EQ(ladderText(7, 1), "LAMP.Coil");
         EXPECT_EQ(itemsOf(w().displaysPage()->list()), (std::vector<std::string> {"Port 0...", "Wet well"}));
         EXPECT_EQ(itemsOf(w().telemetryArraysPage()->txList()), std::vector<std::string> {"Brd 1, Prt 1, Src Us, Dst Us"});
         EXPECT_EQ(itemsOf(w().tableEditor()->tablesPage()->list()), std::vector<std::string> {"Curve"});
@@ -253,7 +273,7 @@ protected:
             EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Float), name) ||
                         lists(w().databaseTabs()->nameList(DatabaseKind::Integer), name))
                 << name;
-        for (const char* name : {"FLOAT.In", "PUMP1.RUN!", "ALARM.Coil", "RUNLAMP.Coil", "Alarm.DunTrg"})
+        for (const char* name : {"FLOAT.In", "PUMP1.RUN!", "ALARM.Coil", "LAMP.Coil", "Alarm.DunTrg"})
             EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Status), name)) << name;
     }
 };
@@ -347,6 +367,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     TBasEditForm* editor = w().basicEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
+    activate(editor);
     editor->action("&New")->trigger();
     EXPECT_TRUE(editor->textEdit()->toPlainText().startsWith("#MODULE\nDescribe what the module does here."));
     editor->textEdit()->selectAll();
@@ -365,6 +386,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_TRUE(editor->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w().basicEditor(), nullptr);
+    activate(window.get());
 
     // ... and put in the project from the BASIC tab: its inputs bound like a library module's.
     clickLibraryTab(w().libraryTabs()->basicPage());
@@ -385,13 +407,14 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(itemsOf(basic->projectList()), std::vector<std::string> {"PUMP1...WETPUMP.BAS"});
 
     // A ladder rung pair: the float switch raises an alarm coil, the pump's run output a lamp coil.
+    showDatabase(DatabaseKind::Status);
     clickLibraryTab(w().libraryTabs()->ladderPage());
     LadderEditorPanel* ladder = w().ladderEditor();
     ASSERT_TRUE(inFront(ladder));
     drawRung(0, "FLOAT.In", "ALARM");
-    drawRung(1, "PUMP1.RUN!", "RUNLAMP");
+    drawRung(1, "PUMP1.RUN!", "LAMP");
     EXPECT_EQ(ladderText(7, 0), "ALARM.Coil");
-    EXPECT_EQ(ladderText(7, 1), "RUNLAMP.Coil");
+    EXPECT_EQ(ladderText(7, 1), "LAMP.Coil");
     EXPECT_EQ(ladder->model()->index(0, 3).data(LadderGridModel::KindRole).toInt(), z7::CellHorizontal);
     EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Status), "ALARM.Coil"));
     shot("06-ladder");
@@ -420,6 +443,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
                                                                  "Level @@@.@ ft|WELL.Val|2|3|4|5|6|7|8|9|10",
                                                                  "Head  @@@.@ ft|HEAD.Prod|2|3|4|5|6|7|8|9|10"}));
 
+    showDatabase(DatabaseKind::Float);
     // A TX array: the level and the pump's run state for the master station.
     openLibraryPage(w().libraryTabs()->categoryList(5)->parentWidget());
     TelemetryArraysPage* arrays = w().telemetryArraysPage();
@@ -467,6 +491,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
                                                                "Integer|Low||2|3|Low.TBL|", "Integer|High||8|9|High.TBL|"}));
     click(table->cancelButton());
 
+    showDatabase(DatabaseKind::Status);
     // A speech report on the speech card: said when the alarm coil pulls in.
     SpeechReportPanel* speech = w().speechReportSetup();
     openLibraryPage(speech->reportsPage());
@@ -505,6 +530,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
     startWindow();
     usePrograms();
+    activate(window.get());
     ASSERT_FALSE(w().recentActions().empty());
     EXPECT_EQ(w().recentActions()[0]->text().toStdString().find("WETWELL.zxn") != std::string::npos, true);
     w().recentActions()[0]->trigger();
@@ -532,6 +558,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_TRUE(simulator.local().securityInstalled);
     shot("12-send-program");
 
+    showDatabase(DatabaseKind::Float);
     // Watch the level and the head; poke the level.
     w().watchClicked();
     WatchPanel* watch = w().watchPanel();
@@ -572,6 +599,9 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     line->runForMs(5);
     ASSERT_EQ(simulator.clockSettings().size(), 1u);
     EXPECT_EQ(terminalLines().back(), "Sending RTC values...");
+    click(w().terminalPanel()->button("Close"));
+    EXPECT_FALSE(w().terminalPanel()->isVisible());
+    EXPECT_FALSE(w().linkSession().port().PortOpen());
 
     // Document with every section.
     w().toolbarAction("Document")->trigger();
@@ -580,8 +610,8 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     for (int i = 0; i < 10; ++i)
         if (!documentation->section(i)->isChecked()) QTest::keyClick(documentation->section(i), Qt::Key_Space);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(documentation->section(i)->isChecked()) << i;
-    const std::string document = dir.file("WETWELL.Txt");
-    documentation->fileNameEdit()->setText(QString::fromStdString(document));
+    const std::string document = project + ".Txt";
+    EXPECT_EQ(documentation->fileNameEdit()->text().toStdString(), document);
     shot("14-documentation");
     click(documentation->generateButton());
     const std::vector<std::string> lines = fileLines(document);
@@ -592,7 +622,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     for (const char* part : {"WELL...Analog input 4-20", "HEAD...Multiply", "PUMP1", "Wet well", "Curve", "ALARM.Coil"})
         EXPECT_TRUE(hasPart(lines, part)) << part;
     EXPECT_EQ(w().statusPanel(2)->text().toStdString(),
-              "Documentation file done.  " + std::to_string(lines.size() - 1) + " lines generated in file...WETWELL.Txt");
+              "Documentation file done.  " + std::to_string(lines.size() - 1) + " lines generated in file...WETWELL.zxn.Txt");
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front();
 }
 
