@@ -269,10 +269,10 @@ protected:
         EXPECT_EQ(itemsOf(w().telemetryArraysPage()->txList()), std::vector<std::string> {"Brd 1, Prt 1, Src Us, Dst Us"});
         EXPECT_EQ(itemsOf(w().tableEditor()->tablesPage()->list()), std::vector<std::string> {"Curve"});
         EXPECT_EQ(itemsOf(w().speechReportSetup()->reportsPage()->list()), std::vector<std::string> {"Alarm"});
-        for (const char* name : {"WELL.Val", "HEAD.Prod", "Low.TBL"})
-            EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Float), name) ||
-                        lists(w().databaseTabs()->nameList(DatabaseKind::Integer), name))
-                << name;
+        for (const char* name : {"WELL.Val", "WELL.mA", "HEAD.Prod"})
+            EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Float), name)) << name;
+        for (const char* name : {"Low.TBL", "High.TBL"})
+            EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Integer), name)) << name;
         for (const char* name : {"FLOAT.In", "PUMP1.RUN!", "ALARM.Coil", "LAMP.Coil", "Alarm.DunTrg"})
             EXPECT_TRUE(lists(w().databaseTabs()->nameList(DatabaseKind::Status), name)) << name;
     }
@@ -532,7 +532,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     usePrograms();
     activate(window.get());
     ASSERT_FALSE(w().recentActions().empty());
-    EXPECT_EQ(w().recentActions()[0]->text().toStdString().find("WETWELL.zxn") != std::string::npos, true);
+    EXPECT_NE(w().recentActions()[0]->text().toStdString().find("WETWELL.zxn"), std::string::npos);
     w().recentActions()[0]->trigger();
     ASSERT_TRUE(w().project().projectPresent);
     EXPECT_FALSE(w().project().needToSave);
