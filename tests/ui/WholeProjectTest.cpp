@@ -589,6 +589,9 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(simulator.memoryValue(level), "7.5");
     line->runForMs(2000);
     EXPECT_EQ(cell(grid, 1, 1), "7.5");
+    // The user's next click, on an empty row, leaves the held value yellow to see.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(5, 0)).center());
+    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::yellow));
     shot("13-watch");
     click(watch->button("Cancel"));
     EXPECT_FALSE(watch->isVisible());
