@@ -1,7 +1,7 @@
 // The "Ladder Editor" panel driven through the main window: clicks, real drops, the coil panel,
 // rows, hover fields, pictures, and the compile of what was drawn.
 #include "app/ui/DatabaseDrop.h"
-#include "app/ui/DatabaseDropField.h"
+#include "app/ui/DropField.h"
 #include "app/ui/TZ7set1.h"
 #include "app/Text.h"
 #include "compiler/CompileContext.h"

@@ -585,3 +585,19 @@ TEST_F(MainWindow, VariableSearchRunsOnPressedNamesWhileItIsShown) {
 }
 
 }  // namespace
+
+// New and Open replace the project under the editors: none of them may stay open to save an old
+// project's display, array, table or report into the new one.
+TEST_F(MainWindow, NewClosesEveryEditorOfTheOldProject) {
+    withLibrary();
+    TZ7set1& w = start();
+    const char* editors[] = {"Display/Report Editor", "TLM Workbox", "Multiplier...", "Special TLM Fields",
+                             "Table Editor", "Speech Report Setup"};
+    for (const char* editor : editors) {
+        w.showInFront(w.panel(editor));
+        ASSERT_FALSE(w.panel(editor)->isHidden()) << editor;
+    }
+    w.newClicked();
+    for (const char* editor : editors) EXPECT_TRUE(w.panel(editor)->isHidden()) << editor;
+}
+

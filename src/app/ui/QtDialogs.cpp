@@ -74,58 +74,49 @@ QString saveDialogStart(const std::string& startDirectory, const std::string& fi
     return toQt(startDirectory + z7::fileNameOf(fileName));
 }
 
-std::optional<std::string> QtDialogs::chooseOpenFile(const std::string& startDirectory, const std::string& filter,
-                                                     const std::string& defaultExtension) {
+namespace {
+
+// One file dialog: its title, whether it opens or saves, the filter, the extension added to a typed
+// name without one, the directory it starts in and the name it offers.
+std::optional<std::string> runFileDialog(QWidget* parent, const std::string& title, QFileDialog::AcceptMode mode,
+                                         const std::string& filter, const std::string& defaultExtension,
+                                         const std::string& directory, const QString& offered) {
     QtTickTimer::ModalPause pause;
-    QFileDialog dialog(parent_, "Open");
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    QFileDialog dialog(parent, toQt(title));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(qtFileFilter(filter));
     dialog.setDefaultSuffix(toQt(defaultExtension));
-    dialog.setDirectory(toQt(startDirectory));
+    dialog.setDirectory(toQt(directory));
+    if (!offered.isEmpty()) dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return fromQt(dialog.selectedFiles().first());
+}
+
+}  // namespace
+
+std::optional<std::string> QtDialogs::chooseOpenFile(const std::string& startDirectory, const std::string& filter,
+                                                     const std::string& defaultExtension) {
+    return openFileDialog("Open", startDirectory, filter, defaultExtension);
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& startDirectory, const std::string& fileName,
                                                      const std::string& defaultExtension) {
-    QtTickTimer::ModalPause pause;
-    QFileDialog dialog(parent_, "Save As");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(qtFileFilter("Project Files...*.*|*.*"));
-    dialog.setDefaultSuffix(toQt(defaultExtension));
-    // The dialog starts in the given directory with the name part of the current file filled in.
-    dialog.setDirectory(toQt(startDirectory));
-    if (!fileName.empty()) dialog.selectFile(saveDialogStart(startDirectory, fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQt(dialog.selectedFiles().first());
+    // The project's Save dialog starts in the given directory with the name of the current file.
+    return runFileDialog(parent_, "Save As", QFileDialog::AcceptSave, "Project Files...*.*|*.*", defaultExtension,
+                         startDirectory, fileName.empty() ? QString() : saveDialogStart(startDirectory, fileName));
 }
 
 std::optional<std::string> QtDialogs::openFileDialog(const std::string& title, const std::string& startDirectory,
                                                      const std::string& filter, const std::string& defaultExtension) {
-    QtTickTimer::ModalPause pause;
-    QFileDialog dialog(parent_, toQt(title));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFileFilter(filter));
-    dialog.setDefaultSuffix(toQt(defaultExtension));
-    dialog.setDirectory(toQt(startDirectory));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQt(dialog.selectedFiles().first());
+    return runFileDialog(parent_, title, QFileDialog::AcceptOpen, filter, defaultExtension, startDirectory, {});
 }
 
 std::optional<std::string> QtDialogs::saveFileDialog(const std::string& title, const std::string& startDirectory,
                                                      const std::string& fileName, const std::string& filter,
                                                      const std::string& defaultExtension) {
-    QtTickTimer::ModalPause pause;
-    QFileDialog dialog(parent_, toQt(title));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(qtFileFilter(filter));
-    dialog.setDefaultSuffix(toQt(defaultExtension));
-    dialog.setDirectory(toQt(z7::directoryOf(fileName).empty() ? startDirectory : z7::directoryOf(fileName)));
-    if (!fileName.empty()) dialog.selectFile(saveDialogStart(startDirectory, fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQt(dialog.selectedFiles().first());
+    // A file that has a folder is offered where it is.
+    const std::string directory = z7::directoryOf(fileName).empty() ? startDirectory : z7::directoryOf(fileName);
+    return runFileDialog(parent_, title, QFileDialog::AcceptSave, filter, defaultExtension, directory,
+                         fileName.empty() ? QString() : toQt(directory + z7::fileNameOf(fileName)));
 }

@@ -514,6 +514,10 @@ void TZ7set1::projectReset() {
     treePanel_->hide();
     cardPanel_->redraw();
     cardPanel_->hide();
+    // An editor left open would save the old project's display, array, table or report into the new one.
+    for (const char* editor : {"Display/Report Editor", "TLM Workbox", "Multiplier...", "Special TLM Fields",
+                               "Table Editor", "Speech Report Setup"})
+        panel(editor)->hide();
     setListErrorsEnabled(false);
     // The watch table and the last compile's messages and tables belong to the old project.
     link_->watch().reset();

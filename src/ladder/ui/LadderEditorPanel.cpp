@@ -1,6 +1,7 @@
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
-#include "app/ui/DatabaseDropField.h"
+#include "app/ui/DatabaseDrop.h"
+#include "app/ui/DropField.h"
 #include "app/ui/QtText.h"
 
 #include <QButtonGroup>
@@ -127,10 +128,10 @@ void LadderEditorPanel::buildCoilPanel() {
     coilTag_ = new QLineEdit(coilPanel_);
     coilTag_->setObjectName("CoilTag");
     field(coilTag_, "Type in unique tag name for this coil:", 22);
-    coilOnDelay_ = new DatabaseDropField(coilPanel_);
+    coilOnDelay_ = new DropField(coilPanel_);
     coilOnDelay_->setObjectName("CoilOnDelay");
     field(coilOnDelay_, "Type in number or drag in turn ON delay, sec.", 70);
-    coilOffDelay_ = new DatabaseDropField(coilPanel_);
+    coilOffDelay_ = new DropField(coilPanel_);
     coilOffDelay_->setObjectName("CoilOffDelay");
     field(coilOffDelay_, "Type in number or drag in turn OFF delay, sec.", 118);
     coilClose_ = new QPushButton("X", coilPanel_);
@@ -144,12 +145,12 @@ void LadderEditorPanel::buildCoilPanel() {
             [this](const QString& text) { editor_.coilPanel().onDelay = fromQt(text); });
     connect(coilOffDelay_, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.coilPanel().offDelay = fromQt(text); });
-    connect(coilOnDelay_, &DatabaseDropField::nameDropped, this, [this](const QString& name) {
-        editor_.dropOnDelay(fromQt(name));
+    connect(coilOnDelay_, &DropField::dropped, this, [this](const QMimeData* data) {
+        editor_.dropOnDelay(fromQt(z7ui::draggedEntry(data)->name));
         coilOnDelay_->setText(toQt(editor_.coilPanel().onDelay));
     });
-    connect(coilOffDelay_, &DatabaseDropField::nameDropped, this, [this](const QString& name) {
-        editor_.dropOffDelay(fromQt(name));
+    connect(coilOffDelay_, &DropField::dropped, this, [this](const QMimeData* data) {
+        editor_.dropOffDelay(fromQt(z7ui::draggedEntry(data)->name));
         coilOffDelay_->setText(toQt(editor_.coilPanel().offDelay));
     });
     connect(coilClose_, &QPushButton::clicked, this, &LadderEditorPanel::closeCoilPanel);

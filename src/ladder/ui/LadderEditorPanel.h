@@ -8,7 +8,7 @@
 
 #include <QGroupBox>
 
-class DatabaseDropField;
+class DropField;
 class LadderGrid;
 class LadderGridModel;
 class QAbstractButton;
@@ -46,8 +46,8 @@ public:
     QLineEdit* cellOffDelay() const { return cellOffDelay_; }
     QGroupBox* coilPanel() const { return coilPanel_; }
     QLineEdit* coilTag() const { return coilTag_; }
-    DatabaseDropField* coilOnDelay() const { return coilOnDelay_; }
-    DatabaseDropField* coilOffDelay() const { return coilOffDelay_; }
+    DropField* coilOnDelay() const { return coilOnDelay_; }
+    DropField* coilOffDelay() const { return coilOffDelay_; }
     QPushButton* coilCloseButton() const { return coilClose_; }
 
 signals:
@@ -82,7 +82,7 @@ private:
     QLineEdit* cellOffDelay_ = nullptr;
     QGroupBox* coilPanel_ = nullptr;
     QLineEdit* coilTag_ = nullptr;
-    DatabaseDropField* coilOnDelay_ = nullptr;
-    DatabaseDropField* coilOffDelay_ = nullptr;
+    DropField* coilOnDelay_ = nullptr;
+    DropField* coilOffDelay_ = nullptr;
     QPushButton* coilClose_ = nullptr;
 };
