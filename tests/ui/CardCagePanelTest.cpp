@@ -7,6 +7,7 @@
 #include "library/ModuleWorkspace.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 
+#include "PointerEvents.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -38,26 +39,9 @@ std::vector<std::string> rowsOf(const QListWidget* list) {
     return rows;
 }
 
-void pressAt(QWidget* target, QPoint spot) {
-    QMouseEvent press(QEvent::MouseButtonPress, spot, target->mapToGlobal(spot), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, spot, target->mapToGlobal(spot), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-// A press on a list row, where the user's mouse goes down: on the list's viewport.
-void pressRow(QListWidget* list, int row) {
-    ASSERT_LT(row, list->count());
-    pressAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-}
-
-// A click on a chooser item's round button.
-void pickChoice(QRadioButton* item) {
-    ASSERT_NE(item, nullptr);
-    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2));
-}
+using z7::test::pickChoice;
+using z7::test::pressAt;
+using z7::test::pressRow;
 
 struct DropOutcome {
     bool entered = false;

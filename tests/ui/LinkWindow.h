@@ -27,10 +27,23 @@ protected:
         std::filesystem::create_directories(dir.file("Z7System"));
         for (const char* file : {"Z7MODDEF.TXT", "Docintro.TXT"})
             std::filesystem::copy_file(SourceDir + "/system/" + file, dir.file(std::string("Z7System/") + file));
-        window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, LinkSession::timersOf(loop));
+        startWindow();
         window->preferences().basicDirectory = SourceDir + "/examples/basic/";
+    }
+
+    // The window on the program directory, as the program starts, with the line on its port.
+    void startWindow() {
+        window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, LinkSession::timersOf(loop));
         line = std::make_unique<SimulatedLine>(simulator, loop, window->linkSession().port());
         window->show();
+    }
+    // Closes the window as the user does (its questions answered by dialogs) and ends the program;
+    // whether it closed.
+    bool closeWindow() {
+        if (!window->close()) return false;
+        line.reset();
+        window.reset();
+        return true;
     }
 
     TZ7set1& w() { return *window; }

@@ -79,9 +79,13 @@ inline void retype(QWidget* field, const QString& text) {
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// With Z7_SHOTS set to a folder, saves what the widget paints there (for looking at a window).
+// With Z7_SHOTS set to a folder, saves what the widget paints there (for looking at a window),
+// once the delayed layouts of its views have run, as they have by the time a user looks.
 inline void saveShotIfAsked(QWidget* widget, const char* name) {
-    if (const char* folder = std::getenv("Z7_SHOTS")) widget->grab().save(QString("%1/%2.png").arg(folder, name));
+    if (const char* folder = std::getenv("Z7_SHOTS")) {
+        QApplication::processEvents();
+        widget->grab().save(QString("%1/%2.png").arg(folder, name));
+    }
 }
 
 class WindowOnShippedLibrary : public ::testing::Test {

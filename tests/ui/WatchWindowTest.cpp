@@ -5,6 +5,7 @@
 #include "link/ui/WatchPanel.h"
 
 #include "LinkWindow.h"
+#include "PointerEvents.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -49,17 +50,7 @@ protected:
         QApplication::sendEvent(grid().viewport(), &dropped);
         return dropped.isAccepted();
     }
-    // The press, release, double click and release of a double click on a cell.
-    void doubleClick(int row, int column) {
-        const QPoint at = centre(row, column);
-        const QPoint global = grid().viewport()->mapToGlobal(at);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                         QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-            QApplication::sendEvent(grid().viewport(), &event);
-        }
-    }
+    void doubleClick(int row, int column) { z7::test::doubleClickAt(grid().viewport(), centre(row, column)); }
     // Types text into a value cell and presses Enter in its editor.
     void type(int row, int column, const QString& text) {
         grid().setCurrentCell(row, column);
