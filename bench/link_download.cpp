@@ -11,6 +11,8 @@
 #include "sim/SimulatedLine.h"
 #include "link/TimerLoop.h"
 
+#include "BenchDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,27 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-class QuietDialogs : public z7::Dialogs {
-public:
-    void error(const std::string&) override { ++problems; }
-    bool confirm(const std::string&) override { return true; }
-    void warning(const std::string&) override { ++problems; }
-    AbortRetry abortRetry(const std::string&) override {
-        ++problems;
-        return AbortRetry::Abort;
-    }
-    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::Yes; }
-    void message(const std::string&) override {}
-    void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&, const std::string& = {}) override {
-        return {};
-    }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    int problems = 0;
-};
 
 // Module records like the compiler's: an address, a type, a link and 2 to 14 RAM addresses (about 60 characters).
 std::vector<std::string> moduleImage(int lines) {
@@ -66,7 +47,7 @@ void downloadAtLineRate(benchmark::State& state) {
         bound += static_cast<double>(line.size() + 7 + 8) * 10.0 / rate;
 
     for (auto _ : state) {
-        QuietDialogs dialogs;
+        z7::bench::BenchDialogs dialogs;
         z7::TimerLoop loop;
         z7::Project project;
         project.projectPresent = true;

@@ -3,6 +3,8 @@
 #include "basic/ui/BasicTextEdit.h"
 #include "basic/ui/TBasEditForm.h"
 
+#include "BenchDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,21 +20,6 @@
 #include <string>
 
 namespace {
-
-class SilentDialogs : public z7::Dialogs {
-public:
-    void error(const std::string&) override {}
-    bool confirm(const std::string&) override { return true; }
-    void warning(const std::string&) override {}
-    AbortRetry abortRetry(const std::string&) override { return AbortRetry::Abort; }
-    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::No; }
-    void message(const std::string&) override {}
-    void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
 
 QApplication& application() {
     static QApplication* app = [] {
@@ -87,7 +74,8 @@ void press(QWidget* widget, int key, const QString& text = {}) {
 }
 
 struct Window {
-    SilentDialogs dialogs;
+    z7::bench::BenchDialogs dialogs;
+    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
     TBasEditForm form{dialogs, "", ""};
     Window() {
         form.resize(900, 700);

@@ -5,6 +5,8 @@
 #include "library/ModuleWorkspace.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 
+#include "BenchDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,21 +19,6 @@
 #include <string>
 
 namespace {
-
-class SilentDialogs : public z7::Dialogs {
-public:
-    void error(const std::string& text) override { throw std::runtime_error(text); }
-    bool confirm(const std::string&) override { return true; }
-    void warning(const std::string&) override {}
-    AbortRetry abortRetry(const std::string&) override { return AbortRetry::Abort; }
-    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::Yes; }
-    void message(const std::string&) override {}
-    void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
 
 // A program directory whose library has definition 57 and ten 40-entry definitions: 30 inputs and
 // constants, 10 outputs over the six databases.
@@ -57,7 +44,8 @@ void OpenAndSaveInFullProject(benchmark::State& state) {
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     static QApplication application(argc, argv);
-    SilentDialogs dialogs;
+    z7::bench::BenchDialogs dialogs;
+    dialogs.throwOnError = true;
     TZ7set1 window(dialogs, benchDirectory());
     window.show();
     z7::Project& project = window.project();

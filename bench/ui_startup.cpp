@@ -2,6 +2,8 @@
 // example project opened. Goal: under 500 ms. Run with QT_QPA_PLATFORM=offscreen (or under Xvfb).
 #include "app/ui/TZ7set1.h"
 
+#include "BenchDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,23 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietDialogs : public z7::Dialogs {
-public:
-    void error(const std::string&) override {}
-    bool confirm(const std::string&) override { return true; }
-    void warning(const std::string&) override {}
-    AbortRetry abortRetry(const std::string&) override { return AbortRetry::Abort; }
-    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::No; }
-    void message(const std::string&) override {}
-    void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&, const std::string& = {}) override {
-        return {};
-    }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
 
 // A program directory as `make run` lays it out: the shipped system files and the examples.
 std::string programDirectory() {
@@ -70,7 +55,8 @@ QApplication& application() {
 void BM_StartToFirstFrameWithTheExample(benchmark::State& state) {
     QApplication& app = application();
     const std::string dir = programDirectory();
-    QuietDialogs dialogs;
+    z7::bench::BenchDialogs dialogs;
+    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
     for (auto _ : state) {
         TZ7set1 window(dialogs, dir);
         window.commands().openRecent(dir + "Z7Projct/PUMPSTN.zxn");

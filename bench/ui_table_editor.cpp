@@ -10,27 +10,14 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include "BenchDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-class SilentDialogs : public z7::Dialogs {
-public:
-    void error(const std::string&) override {}
-    bool confirm(const std::string&) override { return true; }
-    void warning(const std::string&) override {}
-    AbortRetry abortRetry(const std::string&) override { return AbortRetry::Abort; }
-    YesNoCancel yesNoCancel(const std::string&) override { return YesNoCancel::No; }
-    void message(const std::string&) override {}
-    void beep() override {}
-    std::optional<std::string> chooseOpenFile(const std::string&, const std::string&) override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 QApplication& application() {
     static QApplication* app = [] {
@@ -57,7 +44,8 @@ void OpenTableInEditor(benchmark::State& state) {
     }
     z7::ModuleLibrary library;
     z7::ProjectLists lists;
-    SilentDialogs dialogs;
+    z7::bench::BenchDialogs dialogs;
+    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
     TableEditorPanel panel(project, dialogs, library, lists);
     panel.resize(545, 417);
     lists = z7::rebuildProjectLists(project, library);

@@ -70,12 +70,17 @@ std::uint32_t readHexField(std::string_view text) {
     return value;
 }
 
-bool parseInt(std::string_view text, std::int32_t& value) {
+std::string_view numberText(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
     while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
     std::string_view t = text.substr(b, e - b);
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    return t;
+}
+
+bool parseInt(std::string_view text, std::int32_t& value) {
+    const std::string_view t = numberText(text);
     if (t.empty()) return false;
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);

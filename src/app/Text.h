@@ -42,6 +42,8 @@ std::string hexUpper(std::uint32_t value);
 std::uint32_t readHexField(std::string_view text);
 
 // A whole decimal integer: optional blanks, optional sign, digits, optional blanks; fits in 32 bits.
+// A number as typed: blanks and tabs around it and one leading "+" left out.
+std::string_view numberText(std::string_view text);
 bool parseInt(std::string_view text, std::int32_t& value);
 // The integer value of text, or fallback when it is not a whole decimal number.
 std::int32_t intOr(std::string_view text, std::int32_t fallback);

@@ -11,11 +11,7 @@ namespace {
 
 // A whole decimal number of 0 or more, blanks around it and a "+" allowed as parseInt allows them.
 bool parseSize(std::string_view text, std::uint64_t& value) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-    std::string_view t = text.substr(b, e - b);
-    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    const std::string_view t = numberText(text);
     if (t.empty()) return false;
     value = 0;
     for (const char c : t) {

@@ -1,5 +1,6 @@
 #include "library/ModuleTree.h"
 
+#include "app/Messages.h"
 #include "library/ProjectLists.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void ModuleTree::build(int start, bool single) {
 void ModuleTree::showTree(const std::string& selectedLine) {
     const int number = selectedLine.empty() ? 0 : findInstanceByListLine(project_, selectedLine);
     if (number < 1) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         build(1, false);
         return;
     }
@@ -98,7 +99,7 @@ void ModuleTree::refresh() { build(start_, single_); }
 
 bool ModuleTree::editFromTree(const std::string& selectedNode) {
     if (selectedNode.empty()) {
-        dialogs_.error("You must first select an entry in the tree");
+        dialogs_.error(std::string(SelectEntryFirstMessage) + " in the tree");
         return false;
     }
     return workspace_.openInstance(selectedNode);

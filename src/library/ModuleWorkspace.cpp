@@ -1,5 +1,6 @@
 #include "library/ModuleWorkspace.h"
 
+#include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 #include "library/ProjectLists.h"
@@ -68,7 +69,7 @@ bool ModuleWorkspace::openNewInstance(const std::string& definitionName, const s
 bool ModuleWorkspace::openInstance(const std::string& listLine) {
     const int number = listLine.empty() ? 0 : findInstanceByListLine(project_, listLine);
     if (number < 1) {
-        dialogs_.error("You must first select an entry");
+        dialogs_.error(SelectEntryFirstMessage);
         return false;
     }
     const Jobrecord& instance = project_.instance(number);
@@ -299,9 +300,9 @@ void ModuleWorkspace::close() {
 }
 
 void ModuleWorkspace::deleteInstance(const std::string& selectedLine, bool fromTree) {
-    if (!dialogs_.confirm("Confirm OK to delete?")) return;
+    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
     if (selectedLine.empty()) {
-        dialogs_.error(fromTree ? "You must first select an entry in the tree" : "You must first select an entry");
+        dialogs_.error(fromTree ? std::string(SelectEntryFirstMessage) + " in the tree" : std::string(SelectEntryFirstMessage));
         return;
     }
     const int number = findInstanceByListLine(project_, selectedLine);

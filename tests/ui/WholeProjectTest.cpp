@@ -570,11 +570,11 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     ASSERT_NE(compiled, nullptr);
     const std::string level = z7::LookupAddress(*compiled, "WELL.Val");
     const std::string head = z7::LookupAddress(*compiled, "HEAD.Prod");
-    simulator.setMemoryValue(level, "6.25");
-    simulator.setMemoryValue(head, "2.5");
+    // The controller runs the program: the watch shows what its memory holds.
     line->runForMs(2100);
-    EXPECT_EQ(cell(grid, 1, 1), "6.25");
-    EXPECT_EQ(cell(grid, 2, 1), "2.5");
+    EXPECT_EQ(cell(grid, 1, 1), simulator.memoryValue(level));
+    EXPECT_EQ(cell(grid, 2, 1), simulator.memoryValue(head));
+    EXPECT_FALSE(cell(grid, 1, 1).empty());
     z7::test::doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
     line->runForMs(5);
     EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::yellow));
