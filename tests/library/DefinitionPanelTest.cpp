@@ -72,7 +72,7 @@ TEST(DefinitionPanel, CodesShowAsRadioChoicesAndBack) {
     EXPECT_EQ(kept.grouping, 4);
 }
 
-TEST(DefinitionPanel, CardSpecificationSkipsZerosAfterTheSecondValue) {
+TEST(DefinitionPanel, CardSpecTextSkipsZerosAfterTheSecondValue) {
     const std::pair<std::array<int, 10>, const char*> cases[] = {
         {{2, 3, 0, 6, 7}, "2,3,6,7"}, {{}, ""}, {{0, 3, 5}, ""}, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 17}, "1,0,17"}};
     for (const auto& [spec, text] : cases) EXPECT_EQ(DefinitionPanel::cardSpecText(spec), text) << text;

@@ -71,7 +71,7 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
         return label;
     };
 
-    // Left column: the definition's header, the card specification and the legend.
+    // Left column: the definition's header, its card spec text and the legend.
     name_ = new QLineEdit(this);
     name_->setGeometry(8, 36, 250, 22);
     labelled("Module Name:", {8, 18, 250, 16}, name_);
