@@ -10,9 +10,11 @@ namespace z7::bench {
 
 class BenchDialogs : public Dialogs {
 public:
+    explicit BenchDialogs(YesNoCancel threeWayAnswer = YesNoCancel::Yes) : threeWayAnswer(threeWayAnswer) {}
+
     int problems = 0;
     bool throwOnError = false;
-    YesNoCancel threeWayAnswer = YesNoCancel::Yes;
+    YesNoCancel threeWayAnswer;
 
     void error(const std::string& text) override {
         ++problems;

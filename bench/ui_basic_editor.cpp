@@ -74,8 +74,7 @@ void press(QWidget* widget, int key, const QString& text = {}) {
 }
 
 struct Window {
-    z7::bench::BenchDialogs dialogs;
-    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
+    z7::bench::BenchDialogs dialogs {z7::Dialogs::YesNoCancel::No};
     TBasEditForm form{dialogs, "", ""};
     Window() {
         form.resize(900, 700);

@@ -55,8 +55,7 @@ QApplication& application() {
 void BM_StartToFirstFrameWithTheExample(benchmark::State& state) {
     QApplication& app = application();
     const std::string dir = programDirectory();
-    z7::bench::BenchDialogs dialogs;
-    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
+    z7::bench::BenchDialogs dialogs {z7::Dialogs::YesNoCancel::No};
     for (auto _ : state) {
         TZ7set1 window(dialogs, dir);
         window.commands().openRecent(dir + "Z7Projct/PUMPSTN.zxn");

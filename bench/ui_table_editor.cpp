@@ -44,8 +44,7 @@ void OpenTableInEditor(benchmark::State& state) {
     }
     z7::ModuleLibrary library;
     z7::ProjectLists lists;
-    z7::bench::BenchDialogs dialogs;
-    dialogs.threeWayAnswer = z7::Dialogs::YesNoCancel::No;
+    z7::bench::BenchDialogs dialogs {z7::Dialogs::YesNoCancel::No};
     TableEditorPanel panel(project, dialogs, library, lists);
     panel.resize(545, 417);
     lists = z7::rebuildProjectLists(project, library);
