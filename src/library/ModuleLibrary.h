@@ -14,7 +14,7 @@ constexpr int CategoryCount = 5;
 const char* libraryTabCaption(int category);
 const char* projectTabCaption(int category);
 
-class ModuleLibrary : public DefinitionLayout {
+class ModuleLibrary final : public DefinitionLayout {
 public:
     // Definition n (1 to 200); an empty definition for any other number.
     const Modul& definition(int number) const;

@@ -243,7 +243,6 @@ TEST(Loader, FailureRows) {
         bool nothingSent;
     };
     auto sendPgm = [](LinkRig& r) { r.loader.sendPgm(r.project, {}); };
-    auto image = [](LinkRig& r) { r.writeImage(Image); };
     const Case cases[] = {
         {"no project", [](LinkRig& r) { r.project.projectPresent = false; }, sendPgm,
          {"error: There is no project installed to send."}, {}, true},
@@ -289,9 +288,13 @@ TEST(Loader, FailureRows) {
         rig.line.runForMs(5);
         EXPECT_FALSE(rig.loader.running());
         EXPECT_FALSE(rig.loader.succeeded());
-        if (!c.dialogs.empty()) EXPECT_EQ(rig.dialogs.shown, c.dialogs);
+        if (!c.dialogs.empty()) {
+            EXPECT_EQ(rig.dialogs.shown, c.dialogs);
+        }
         for (const std::string& line : c.lines) EXPECT_TRUE(rig.wrote(line)) << line;
-        if (c.nothingSent) EXPECT_EQ(rig.simulator.bytesIn(), 0u);
+        if (c.nothingSent) {
+            EXPECT_EQ(rig.simulator.bytesIn(), 0u);
+        }
         EXPECT_TRUE(rig.simulator.local().erasedSectors.empty());
         EXPECT_TRUE(rig.simulator.remote().erasedSectors.empty());
         EXPECT_FALSE(rig.loader.remote());

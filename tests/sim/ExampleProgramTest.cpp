@@ -244,7 +244,7 @@ TEST(StimulusFile, BadLinesAreReportedAndNothingIsKept) {
     EXPECT_TRUE(stimulus.empty());
     ASSERT_TRUE(stimulus.parse("1 2.1.4 5\n3 2.1.4 7\n", errors));
     SimulatedCards cards;
-    for (const auto [seconds, expected] : {std::pair{0.5, 0.0}, {1.0, 5.0}, {2.9, 5.0}, {3.0, 7.0}, {99.0, 7.0}}) {
+    for (const auto& [seconds, expected] : {std::pair{0.5, 0.0}, {1.0, 5.0}, {2.9, 5.0}, {3.0, 7.0}, {99.0, 7.0}}) {
         stimulus.apply(cards, seconds);
         EXPECT_EQ(cards.input({2, 1, 4}), expected) << seconds;
     }
