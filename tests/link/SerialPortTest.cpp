@@ -2,6 +2,7 @@
 #include "sim/Pty.h"
 #include "link/SeComm32.h"
 #include "link/TimerLoop.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -255,14 +256,13 @@ TEST(SerialPort, EachPortGathersItsOwnMessage) {
 
 TEST(PortMap, EnvironmentThenIniThenTtyS) {
     test::TempDir dir;
-    ::unsetenv("Z7_COM2");
+    const test::ScopedEnv noCom2("Z7_COM2", nullptr);
     EXPECT_EQ(comPortDevice(2, dir.dir()), "/dev/ttyS1");
     dir.write("Z7Ports.ini", "COM1=/dev/ttyUSB0\r\nCOM2=/dev/ttyACM0\r\n");
     EXPECT_EQ(comPortDevice(2, dir.dir()), "/dev/ttyACM0");
     EXPECT_EQ(comPortDevice(3, dir.dir()), "/dev/ttyS2");
-    ::setenv("Z7_COM2", "/tmp/sim-link", 1);
+    const test::ScopedEnv com2("Z7_COM2", "/tmp/sim-link");
     EXPECT_EQ(comPortDevice(2, dir.dir()), "/tmp/sim-link");
-    ::unsetenv("Z7_COM2");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "library/ui/VariableSearchPanel.h"
 
 #include "TestApplication.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -394,7 +395,7 @@ TEST_F(MainWindow, PreferencesSaveWritesTheFieldsAndCancelOnlyHides) {
 TEST_F(MainWindow, CommunicationsSetupShowsDevicesAndSavesOnX) {
     withLibrary();
     dir.write("Z7Ports.ini", "COM3=/dev/pts/9\r\n");
-    ::unsetenv("Z7_COM3");
+    const z7::test::ScopedEnv noCom3("Z7_COM3", nullptr);
     TZ7set1& w = start();
     w.show();
     CommunicationsPanel* com = w.communicationsPanel();
