@@ -100,6 +100,21 @@ void BM_LoadTenThousandLines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// One timed keystroke per iteration, painted: the letter, then its Backspace, in turn, so the
+// text stays as it was.
+void typeAndTakeBack(benchmark::State& state, BasicTextEdit* text, Qt::Key key, const QString& letter) {
+    bool type = true;
+    for (auto _ : state) {
+        if (type)
+            press(text, key, letter);
+        else
+            press(text, Qt::Key_Backspace);
+        type = !type;
+        text->viewport()->repaint();
+        QApplication::processEvents();
+    }
+}
+
 // One character typed in the middle of the code, then the same undone: each is an edit the
 // highlighter re-colours and the viewport paints.
 void BM_KeystrokeInTenThousandLines(benchmark::State& state) {
@@ -112,16 +127,7 @@ void BM_KeystrokeInTenThousandLines(benchmark::State& state) {
     text->setTextCursor(caret);
     text->centerCursor();
     QApplication::processEvents();
-    bool type = true;
-    for (auto _ : state) {
-        if (type)
-            press(text, Qt::Key_A, "A");
-        else
-            press(text, Qt::Key_Backspace);
-        type = !type;
-        text->viewport()->repaint();
-        QApplication::processEvents();
-    }
+    typeAndTakeBack(state, text, Qt::Key_A, "A");
     window.form.editor().setModified(false);
 }
 BENCHMARK(BM_KeystrokeInTenThousandLines)->Unit(benchmark::kMillisecond);
@@ -136,16 +142,7 @@ void BM_SectionEditInTenThousandLines(benchmark::State& state) {
     caret.movePosition(QTextCursor::EndOfBlock);
     text->setTextCursor(caret);
     QApplication::processEvents();
-    bool type = true;
-    for (auto _ : state) {
-        if (type)
-            press(text, Qt::Key_X, "X");
-        else
-            press(text, Qt::Key_Backspace);
-        type = !type;
-        text->viewport()->repaint();
-        QApplication::processEvents();
-    }
+    typeAndTakeBack(state, text, Qt::Key_X, "X");
     window.form.editor().setModified(false);
 }
 BENCHMARK(BM_SectionEditInTenThousandLines)->Unit(benchmark::kMillisecond);
