@@ -1,7 +1,7 @@
 // Compile time of a generated project: 1000 module instances of 40 bound items each and 20 BASIC
 // modules, against half of it (the instance table holds at most 1000 instances).
 #include "app/Files.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 
 #include <benchmark/benchmark.h>

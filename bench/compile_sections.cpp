@@ -2,7 +2,7 @@
 // 200 full rungs, tables of 50 rows by 10 columns, 50 displays of 20 lines, 1000 TX and 1000 RX
 // rows. With 100 tables the image needs more than the 256 KB of FLASH, so that compile runs every
 // step and ends with "Insufficient FLASH for application"; with 30 tables it fits and is written.
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "ladder/LadderCell.h"
 
 #include <benchmark/benchmark.h>

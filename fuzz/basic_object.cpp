@@ -2,7 +2,7 @@
 // messages, and never writes an image with errors counted.
 #include "FuzzFiles.h"
 
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // A small module library and project builders shared by the compiler tests.
 #include "app/Files.h"
 #include "app/Text.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 #include "support/ScopedEnv.h"
 

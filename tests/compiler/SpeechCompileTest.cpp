@@ -1,7 +1,7 @@
 #include "compiler/SpeechCompile.h"
 
 #include "app/Text.h"
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

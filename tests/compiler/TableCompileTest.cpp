@@ -2,7 +2,7 @@
 
 #include "app/Text.h"
 
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

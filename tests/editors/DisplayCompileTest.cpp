@@ -1,6 +1,6 @@
 #include "editors/DisplayCompile.h"
 
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 
 #include "compiler/CompilerTestSupport.h"
 

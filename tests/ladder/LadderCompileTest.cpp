@@ -1,6 +1,6 @@
 #include "ladder/LadderCompile.h"
 
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 #include "ladder/LadderCell.h"
 
 #include "compiler/CompilerTestSupport.h"

@@ -5,7 +5,7 @@
 #include "app/Text.h"
 #include "basic/BasicCompileCommand.h"
 #include "compiler/CompileContext.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 #include "sim/ControllerModel.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "app/Files.h"
 #include "app/ProjectFile.h"
 #include "basic/BasicCompileCommand.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 
 #include "app/Clock.h"
 #include "app/ProjectFile.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 
 #include <iostream>
 

@@ -6,7 +6,7 @@
 
 #include "app/ProjectFile.h"
 #include "app/Text.h"
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 #include "link/LinkSession.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The contents of "Compiler Status": "Compiling Program...", the message list of the last compile
 // (red after a failure, green after a success) and the button that dismisses the box. A running
 // compile shows its steps in the progress group as "Compile Progress:", whose Cancel halts it.
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 
 #include "compiler/SpeechCompile.h"
 #include "compiler/TableCompile.h"

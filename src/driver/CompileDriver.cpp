@@ -1,4 +1,4 @@
-#include "build/CompileDriver.h"
+#include "driver/CompileDriver.h"
 
 #include "app/Clock.h"
 #include "app/Files.h"
@@ -9,7 +9,7 @@
 #include "compiler/ModuleEmission.h"
 #include "compiler/ModuleOrderList.h"
 #include "compiler/RamAssignment.h"
-#include "build/SectionEmitters.h"
+#include "driver/SectionEmitters.h"
 
 namespace z7 {
 
