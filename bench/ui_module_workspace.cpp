@@ -1,7 +1,7 @@
 // The Module Workspace of the window on a full project: opening a 40-entry instance among 1000 and
 // saving it, with the rebuild of the project lists and the refill of every list the window shows.
 // Target: under 30 ms.
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 #include "library/ModuleWorkspace.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 
@@ -63,7 +63,7 @@ void OpenAndSaveInFullProject(benchmark::State& state) {
     window.rebuildProjectLists();
     ModuleWorkspacePanel* panel = window.workspacePanel();
     for (auto _ : state) {
-        if (!window.workspace().openInstance("M500...Module 9")) throw std::runtime_error("not opened");
+        if (!window.session().workspace().openInstance("M500...Module 9")) throw std::runtime_error("not opened");
         panel->opened();
         panel->saveButton()->click();
         if (panel->isVisible()) throw std::runtime_error("not saved");

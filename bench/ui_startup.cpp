@@ -1,6 +1,6 @@
 // The window's start-up: from constructing the main window to its first painted frame, with the
 // example project opened. Goal: under 500 ms. Run with QT_QPA_PLATFORM=offscreen (or under Xvfb).
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 
 #include "BenchDialogs.h"
 

@@ -45,7 +45,9 @@ void OpenTableInEditor(benchmark::State& state) {
     z7::ModuleLibrary library;
     z7::ProjectLists lists;
     z7::bench::BenchDialogs dialogs {z7::Dialogs::YesNoCancel::No};
-    TableEditorPanel panel(project, dialogs, library, lists);
+    const z7::ListsRefresh refresh(library, lists);
+    z7::TableEditor editor(project, dialogs, refresh);
+    TableEditorPanel panel(editor);
     panel.resize(545, 417);
     lists = z7::rebuildProjectLists(project, library);
     panel.fillList(lists);

@@ -34,6 +34,7 @@ public:
     int currentKind() const { return currentKind_; }
     int currentRow() const { return currentRow_; }
     int gridRows() const { return project_.ladderGridRows; }
+    const Project& project() const { return project_; }
 
     void clickCell(int column, int row);
     // A database entry name dropped on a cell; column 7 keeps its coil tag.

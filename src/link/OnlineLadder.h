@@ -5,6 +5,7 @@
 // ladder view in poke mode, each holding its slot until released. Works against any controller
 // that answers the watch commands.
 #include "app/Project.h"
+#include "ladder/LadderLive.h"
 #include "link/ControllerLink.h"
 #include "link/WatchTable.h"
 
@@ -16,32 +17,29 @@
 
 namespace z7 {
 
-class OnlineLadder {
+class OnlineLadder : public LadderLive {
 public:
     OnlineLadder(WatchTable& watch, ControllerLink& link, const Project& project);
-    ~OnlineLadder();
+    ~OnlineLadder() override;
     OnlineLadder(const OnlineLadder&) = delete;
     OnlineLadder& operator=(const OnlineLadder&) = delete;
 
-    bool online() const { return watch_.watching(); }
+    bool online() const override { return watch_.watching(); }
     // Rows 0-based, inclusive; the names on them are polled from the next reply on.
-    void setVisibleRows(int first, int last);
+    void setVisibleRows(int first, int last) override;
     // The last polled state of a name (1 on, 0 off), nothing before its first poll.
-    std::optional<bool> state(const std::string& name) const;
+    std::optional<bool> state(const std::string& name) const override;
     // Whether a cell passes power (a contact) or is on (a coil); nothing when unknown or not a
     // contact or coil.
-    std::optional<bool> powered(int row, int column) const;
-    bool forced(const std::string& name) const { return forces_.count(name) != 0; }
+    std::optional<bool> powered(int row, int column) const override;
+    bool forced(const std::string& name) const override { return forces_.count(name) != 0; }
 
     // Poke mode on a free slot, then the value; false when the name has no address, no slot is
     // free or the link is not watching.
-    bool force(const std::string& name, bool on);
-    bool release(const std::string& name);
+    bool force(const std::string& name, bool on) override;
+    bool release(const std::string& name) override;
     // The watch was closed or cleared: nothing polled or forced is known any more.
-    void reset();
-
-    // After a reply changed what the view shows.
-    std::function<void()> onChanged;
+    void reset() override;
 
 private:
     void reply(const std::vector<std::string>& fields);

@@ -2,7 +2,7 @@
 #include "basic/ui/BasicSearchDialog.h"
 #include "basic/ui/BasicTextEdit.h"
 #include "basic/ui/TBasEditForm.h"
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
@@ -255,7 +255,7 @@ TEST_F(BasicEditorWindow, FindFindNextAndReplace) {
 TEST_F(BasicEditorWindow, EditMenuEnabling) {
     open("T.BAS", "#CODE\r\nY = 1\r\n");
     QGuiApplication::clipboard()->clear();
-    emit window->editMenu()->aboutToShow();
+    Q_EMIT window->editMenu()->aboutToShow();
     EXPECT_FALSE(window->action("&Paste")->isEnabled());
     EXPECT_FALSE(window->action("&Undo")->isEnabled());
     EXPECT_FALSE(window->action("Cu&t")->isEnabled());
@@ -266,7 +266,7 @@ TEST_F(BasicEditorWindow, EditMenuEnabling) {
     EXPECT_TRUE(window->action("Cu&t")->isEnabled());
     window->action("&Copy")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "#CODE\nY = 1");
-    emit window->editMenu()->aboutToShow();
+    Q_EMIT window->editMenu()->aboutToShow();
     EXPECT_TRUE(window->action("&Paste")->isEnabled());
     window->action("Cu&t")->trigger();
     EXPECT_EQ(text(), "");

@@ -1,9 +1,9 @@
 // The card cage window driven through its widgets: palette presses, real drops on the slots, the
 // cage and unit type choices, and terminal rows that lead to I/O modules.
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/TZ7set1.h"
+#include "uikit/DatabaseDrop.h"
+#include "shell/TZ7set1.h"
 #include "cards/ui/CardCagePanel.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "library/ModuleWorkspace.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 
@@ -156,7 +156,7 @@ TEST_F(CardCageWindow, PaletteCardsDropOnFramesAndListsOnly) {
     EXPECT_EQ(rowsOf(three->lampList()).front(), " 8");
     for (int k = 0; k < 8; ++k) EXPECT_TRUE(three->lampShape(k)->isVisible()) << k;
     EXPECT_TRUE(window->project().needToSave);
-    EXPECT_TRUE(window->toolbarAction("    Save    ")->isEnabled());
+    EXPECT_TRUE(window->actions().save->isEnabled());
 
     const DropOutcome onTerminals = dragCard("Combo 2AI, 4DI, 2DO", 5, panel->slotFrame(5)->terminalList()->viewport());
     EXPECT_TRUE(onTerminals.highlightedWhileOver && onTerminals.dropped);
@@ -202,7 +202,7 @@ TEST_F(CardCageWindow, CageSpinShowsOtherCagesAndRefusesFirstCageCards) {
     for (const auto& [typed, shown] : clamps) {
         panel->cageSpin()->setValue(typed);
         EXPECT_EQ(panel->cageSpin()->value(), shown) << typed;
-        EXPECT_EQ(window->cardCage().cage(), shown) << typed;
+        EXPECT_EQ(window->session().cardCage().cage(), shown) << typed;
     }
     panel->cageSpin()->setValue(1);
     EXPECT_EQ(panel->slotFrame(0)->titleLabel()->text().toStdString(), "CPU32");
@@ -250,7 +250,7 @@ TEST_F(CardCageWindow, SetCardsNewAndOpenRedrawTheCage) {
     w.project().cardCage.cages[1][2] = 25;  // outside the table: drawn as Vacant, kept
     w.project().cardCage.cages[1][6] = 12;
     w.showInFront(w.panel("Compiler Status"));
-    w.toolbarAction("Set Cards")->trigger();
+    w.actions().setCards->trigger();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->slotFrame(6)->titleLabel()->text().toStdString(), "LOOP");
     EXPECT_EQ(panel->slotFrame(2)->titleLabel()->text().toStdString(), "VACANT");
@@ -265,7 +265,7 @@ TEST_F(CardCageWindow, SetCardsNewAndOpenRedrawTheCage) {
     w.newClicked();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(w.project().cardCage, CardCage {});
-    w.toolbarAction("Set Cards")->trigger();
+    w.actions().setCards->trigger();
     EXPECT_EQ(panel->slotFrame(6)->titleLabel()->text().toStdString(), "VACANT");
     EXPECT_TRUE(panel->unitTypeButton(CardCage::UnitType::ZEX7)->isChecked());
 
@@ -283,16 +283,16 @@ TEST_F(CardCageWindow, TerminalClicksShowOneChooserAndCloseForgetsThePoint) {
     pressRow(combo, 3);  // "[DI 3]"
     EXPECT_TRUE(panel->chooser(IoChooser::DIGroup)->isVisible());
     EXPECT_EQ(panel->chooser(IoChooser::DIGroup)->title().toStdString(), "Choose Digital Input Type");
-    ASSERT_TRUE(window->cardCage().pointContext());
-    EXPECT_EQ(window->cardCage().pointContext()->channel, 3);
-    EXPECT_EQ(window->cardCage().pointContext()->slot, 6);
+    ASSERT_TRUE(window->session().cardCage().pointContext());
+    EXPECT_EQ(window->session().cardCage().pointContext()->channel, 3);
+    EXPECT_EQ(window->session().cardCage().pointContext()->slot, 6);
 
     pressRow(combo, 1);  // "[AI 1]"
     EXPECT_TRUE(panel->chooser(IoChooser::AIGroup)->isVisible());
     EXPECT_FALSE(panel->chooser(IoChooser::DIGroup)->isVisible());
     EXPECT_EQ(panel->chooserItem(IoChooser::AIGroup, 1)->text().toStdString(), "AI 0-5V");
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(panel->chooserItem(IoChooser::AIGroup, i)->isChecked());
-    EXPECT_EQ(window->cardCage().pointContext()->channel, 1);
+    EXPECT_EQ(window->session().cardCage().pointContext()->channel, 1);
 
     pressRow(combo, 8);  // the empty last row leads nowhere
     EXPECT_TRUE(panel->chooser(IoChooser::AIGroup)->isVisible());
@@ -302,11 +302,11 @@ TEST_F(CardCageWindow, TerminalClicksShowOneChooserAndCloseForgetsThePoint) {
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_TRUE(panel->chooser(IoChooser::DOGroup)->isVisible());
     EXPECT_FALSE(panel->chooser(IoChooser::AIGroup)->isVisible());
-    EXPECT_EQ(window->cardCage().pointContext()->channel, 1);
+    EXPECT_EQ(window->session().cardCage().pointContext()->channel, 1);
 
     panel->closeButton()->click();
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_FALSE(window->cardCage().pointContext());
+    EXPECT_FALSE(window->session().cardCage().pointContext());
     window->setCardsClicked();
     for (IoChooser c : {IoChooser::AIGroup, IoChooser::DIGroup, IoChooser::DOGroup}) EXPECT_FALSE(panel->chooser(c)->isVisible());
 }
@@ -354,7 +354,7 @@ TEST_F(CardCageWindow, AFreePointBecomesAnIoModuleThatCompiles) {
     pressRow(terminals, 5);
     EXPECT_FALSE(panel->isVisible());
     ASSERT_TRUE(workspace->isVisible());
-    EXPECT_EQ(w.workspace().workspaceMode(), z7::WorkspaceMode::Edit);
+    EXPECT_EQ(w.session().workspace().workspaceMode(), z7::WorkspaceMode::Edit);
     EXPECT_EQ(workspace->nameField()->text().toStdString(), "WELL");
     QTest::mouseClick(workspace->cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(inFront(panel));
@@ -376,11 +376,11 @@ TEST_F(CardCageWindow, AnAnalogOutputPointOpensItsModuleAtOnce) {
     ASSERT_TRUE(panel->isVisible());
     w.libraryModuleClicked(1, "Digital output");
     EXPECT_EQ(pointRows(), (std::vector<std::string> {"1", "7", "1"}));
-    EXPECT_FALSE(w.cardCage().pointContext());
+    EXPECT_FALSE(w.session().cardCage().pointContext());
     QTest::keyClicks(w.workspacePanel()->nameField(), "HORN");
     QTest::mouseClick(w.workspacePanel()->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(w.workspacePanel()->isVisible());
-    EXPECT_FALSE(w.workspace().lastClosed().showCardCage);
+    EXPECT_FALSE(w.session().workspace().lastClosed().showCardCage);
 }
 
 TEST(CardCageWindowLibrary, AMissingIoModuleIsReportedAndTheCageStays) {

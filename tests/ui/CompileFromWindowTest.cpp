@@ -1,6 +1,6 @@
 // The toolbar's compile commands on the shipped module library.
-#include "app/ui/TZ7set1.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "shell/TZ7set1.h"
+#include "driver/ui/CompilerStatusPanel.h"
 
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
@@ -39,7 +39,7 @@ protected:
 TEST_F(CompileFromWindow, CompileWritesTheImageAndClearsTheCompileMark) {
     TZ7set1& w = *window;
     w.project().markChanged();
-    ASSERT_TRUE(w.toolbarAction("Compile")->isEnabled());
+    ASSERT_TRUE(w.actions().compile->isEnabled());
 
     w.compileClicked();
 
@@ -49,8 +49,8 @@ TEST_F(CompileFromWindow, CompileWritesTheImageAndClearsTheCompileMark) {
     EXPECT_FALSE(w.panel("Compiler Status")->isVisibleTo(&w));  // hidden after a clean compile
     EXPECT_TRUE(std::filesystem::exists(dir.file("Z7System/Intermed.Obj")));
     EXPECT_FALSE(w.project().needToCompile);
-    EXPECT_FALSE(w.toolbarAction("Compile")->isEnabled());
-    EXPECT_FALSE(w.toolbarAction("List Errors")->isEnabled());
+    EXPECT_FALSE(w.actions().compile->isEnabled());
+    EXPECT_FALSE(w.actions().listErrors->isEnabled());
     EXPECT_TRUE(w.menuBar()->isEnabled());
     // The Debug grid lists the status outputs of the "System" instance with their addresses.
     const QTableWidget* status = w.databaseTabs()->grid(z7::DatabaseKind::Status);
@@ -73,7 +73,7 @@ TEST_F(CompileFromWindow, ErrorsAreListedAndListErrorsIsEnabled) {
     EXPECT_NE(w.compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");
     EXPECT_FALSE(std::filesystem::exists(dir.file("Z7System/Intermed.Obj")));
     EXPECT_TRUE(w.project().needToCompile);
-    EXPECT_TRUE(w.toolbarAction("List Errors")->isEnabled());
+    EXPECT_TRUE(w.actions().listErrors->isEnabled());
 }
 
 TEST_F(CompileFromWindow, ReassignAsksAndClearsTheBlocks) {

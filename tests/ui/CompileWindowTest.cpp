@@ -1,8 +1,8 @@
 // The compile window: "Compile Progress:" while it runs, then the list's colour, the status bar
 // text, "List Errors" and the box's visibility after a failing, a halted and a clean compile.
-#include "app/ui/LoadProgressPanel.h"
-#include "app/ui/TZ7set1.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "uikit/LoadProgressPanel.h"
+#include "shell/TZ7set1.h"
+#include "driver/ui/CompilerStatusPanel.h"
 
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
@@ -63,7 +63,7 @@ TEST_F(CompileWindow, RunningShowsCompileProgressAndCancelHalts) {
         LoadProgressPanel* p = w().loadProgress();
         seen = {p->title().toStdString(), p->captionLabel()->text().toStdString(), p->repeatLabel()->text().toStdString(),
                 w().compilerStatus()->compilingLabel()->text().toStdString(), status(), p->gaugeColour(),
-                w().toolbarAction("List Errors")->isEnabled()};
+                w().actions().listErrors->isEnabled()};
         QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
     });
     w().compileClicked();
@@ -77,7 +77,7 @@ TEST_F(CompileWindow, RunningShowsCompileProgressAndCancelHalts) {
     EXPECT_EQ(list()->findItems("Compile halted by user", Qt::MatchExactly).size(), 1);
     EXPECT_EQ(status(), "Compile halted by user");
     EXPECT_EQ(listColour(), QColor(Qt::red));
-    EXPECT_TRUE(w().toolbarAction("List Errors")->isEnabled());
+    EXPECT_TRUE(w().actions().listErrors->isEnabled());
     EXPECT_TRUE(w().loadProgress()->isHidden());
     EXPECT_FALSE(box()->isHidden());
     EXPECT_TRUE(w().project().needToCompile);
@@ -93,8 +93,8 @@ TEST_F(CompileWindow, FailureIsRedAndListErrorsShowsItUntilDismissed) {
     EXPECT_TRUE(w().loadProgress()->isHidden());
     QTest::mouseClick(w().compilerStatus()->dismissButton(), Qt::LeftButton);
     EXPECT_TRUE(box()->isHidden());
-    ASSERT_TRUE(w().toolbarAction("List Errors")->isEnabled());
-    w().toolbarAction("List Errors")->trigger();
+    ASSERT_TRUE(w().actions().listErrors->isEnabled());
+    w().actions().listErrors->trigger();
     EXPECT_FALSE(box()->isHidden());
     EXPECT_GE(list()->count(), 1);
 
@@ -102,7 +102,7 @@ TEST_F(CompileWindow, FailureIsRedAndListErrorsShowsItUntilDismissed) {
     w().newClicked();
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(w().compilerStatus()->lastCompile(), nullptr);
-    EXPECT_FALSE(w().toolbarAction("List Errors")->isEnabled());
+    EXPECT_FALSE(w().actions().listErrors->isEnabled());
 }
 
 TEST_F(CompileWindow, CleanCompileIsGreenAndHidesTheBox) {
@@ -114,8 +114,8 @@ TEST_F(CompileWindow, CleanCompileIsGreenAndHidesTheBox) {
     EXPECT_EQ(status(), "Done compiling...no errors");
     EXPECT_TRUE(box()->isHidden());
     EXPECT_TRUE(w().loadProgress()->isHidden());
-    EXPECT_FALSE(w().toolbarAction("List Errors")->isEnabled());
-    EXPECT_FALSE(w().toolbarAction("Compile")->isEnabled());
+    EXPECT_FALSE(w().actions().listErrors->isEnabled());
+    EXPECT_FALSE(w().actions().compile->isEnabled());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(DisplayWindow, BuildADisplayByTypingAndDroppingThenEditCompileAndReopenIt
 
     // The caret follows clicks and key releases; the slot list shows its line.
     clickLine(1);
-    EXPECT_EQ(w.displayEditor().caretLine(), 1);
+    EXPECT_EQ(w.session().displays().caretLine(), 1);
     QListWidget* slotList = panel().slotList();
     EXPECT_TRUE(drop(slotList->viewport(), {20, 5}, 'D', "System.SecTrg"));
     EXPECT_TRUE(drop(slotList->viewport(), {20, 13 + 6}, 'D', "System.Logon"));
@@ -80,7 +80,7 @@ TEST_F(DisplayWindow, BuildADisplayByTypingAndDroppingThenEditCompileAndReopenIt
     EXPECT_FALSE(drop(slotList->viewport(), {20, 10 * 13 + 2}, 'D', "Below.Slots"));
     EXPECT_TRUE(w.project().needToSave);
     QTest::keyClick(text, Qt::Key_Up);
-    EXPECT_EQ(w.displayEditor().caretLine(), 0);
+    EXPECT_EQ(w.session().displays().caretLine(), 0);
     EXPECT_EQ(slotList->item(0)->text().toStdString(), "1");
 
     EXPECT_TRUE(drop(panel().triggerField(), {10, 10}, 'D', "System.SecTrg"));

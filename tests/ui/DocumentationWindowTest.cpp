@@ -1,8 +1,8 @@
 // "Documentation Choices": the offered file name, the section defaults, Generate with its progress
 // and status text, and a file that cannot be written.
 #include "app/Files.h"
-#include "app/ui/LoadProgressPanel.h"
-#include "app/ui/TZ7set1.h"
+#include "uikit/LoadProgressPanel.h"
+#include "shell/TZ7set1.h"
 #include "doc/ui/DocumentationPanel.h"
 
 #include "LinkWindow.h"

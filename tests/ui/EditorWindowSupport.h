@@ -1,9 +1,9 @@
 #pragma once
 // What the display and telemetry window tests share: a window on the shipped module library, and
 // database entries dropped the way a drag from the database views ends.
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/TZ7set1.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "uikit/DatabaseDrop.h"
+#include "shell/TZ7set1.h"
+#include "driver/ui/CompilerStatusPanel.h"
 
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"

@@ -1,11 +1,11 @@
 // The "Ladder Editor" panel driven through the main window: clicks, real drops, the coil panel,
 // rows, hover fields, pictures, and the compile of what was drawn.
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/DropField.h"
-#include "app/ui/TZ7set1.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/DropField.h"
+#include "shell/TZ7set1.h"
 #include "app/Text.h"
 #include "compiler/CompileContext.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "ladder/LadderCell.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
@@ -288,7 +288,7 @@ TEST_F(LadderWindow, BranchExampleDrawnByClicksAndDropsCompilesInBottomUpRecordO
     drawBranchExample();
     expectBranchExampleShown();
     EXPECT_TRUE(statusListed("Y.Coil"));
-    EXPECT_TRUE(window->toolbarAction("Compile")->isEnabled());
+    EXPECT_TRUE(window->actions().compile->isEnabled());
 
     window->compileClicked();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main window with its link timers in virtual time and the simulated controller on a
 // pseudo-terminal standing in for COM1.
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/SimulatedLine.h"
 
@@ -34,7 +34,7 @@ protected:
     // The window on the program directory, as the program starts, with the line on its port.
     void startWindow() {
         window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, LinkSession::timersOf(loop));
-        line = std::make_unique<SimulatedLine>(simulator, loop, window->linkSession().port());
+        line = std::make_unique<SimulatedLine>(simulator, loop, window->session().link().port());
         window->show();
     }
     // Closes the window as the user does (its questions answered by dialogs) and ends the program;

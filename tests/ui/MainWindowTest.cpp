@@ -1,14 +1,14 @@
-#include "app/ui/Background.h"
-#include "app/ui/CommunicationsPanel.h"
+#include "shell/Background.h"
+#include "link/ui/CommunicationsPanel.h"
 #include "app/ui/NotesPanel.h"
 #include "app/ui/PreferencesPanel.h"
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 #include "app/Files.h"
 #include "app/Text.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
-#include "library/ui/VariableSearchPanel.h"
+#include "doc/ui/VariableSearchPanel.h"
 
 #include "TestApplication.h"
 #include "support/ScopedEnv.h"
@@ -124,11 +124,11 @@ TEST_F(MainWindow, FirstStartCreatesPreferencesAndShowsTheStartPanels) {
     EXPECT_EQ(w.statusPanel(0)->text().toStdString(), "Ram= 0/200704");
     EXPECT_EQ(w.statusPanel(1)->text().toStdString(), "Flash= 0/262144");
     EXPECT_EQ(w.statusPanel(2)->text().toStdString(), "");
-    EXPECT_FALSE(w.toolbarAction("    Save    ")->isEnabled());
-    EXPECT_FALSE(w.toolbarAction("Compile")->isEnabled());
-    EXPECT_FALSE(w.toolbarAction("List Errors")->isEnabled());
-    EXPECT_TRUE(w.toolbarAction("Set Cards")->isEnabled());
-    EXPECT_EQ(w.toolbarAction("Compile")->toolTip().toStdString(), "Compile Loaded Pgm");
+    EXPECT_FALSE(w.actions().save->isEnabled());
+    EXPECT_FALSE(w.actions().compile->isEnabled());
+    EXPECT_FALSE(w.actions().listErrors->isEnabled());
+    EXPECT_TRUE(w.actions().setCards->isEnabled());
+    EXPECT_EQ(w.actions().compile->toolTip().toStdString(), "Compile Loaded Pgm");
     EXPECT_TRUE(w.modeButton(Mode::Design)->isChecked());
     EXPECT_FALSE(w.project().needToSave || w.project().needToCompile || w.project().projectPresent ||
                  w.project().entriesChanged);
@@ -161,7 +161,7 @@ TEST_F(MainWindow, ExistingPreferencesAreReadNotReplaced) {
     EXPECT_FALSE(w.preferencesPanel()->flagDuplicates()->isChecked());
 
     // The recent names, shown as they are (a "&" is part of the name).
-    const auto& recent = w.recentActions();
+    const auto& recent = w.actions().recent;
     ASSERT_EQ(recent.size(), 10u);
     EXPECT_TRUE(recent[0]->isVisible());
     EXPECT_EQ(recent[0]->data().toString().toStdString(), "/proj/a.zxn");
@@ -205,8 +205,8 @@ TEST_F(MainWindow, EveryPanelHasItsPlace) {
 TEST_F(MainWindow, SaveAndCompileFollowTheMarks) {
     withLibrary();
     TZ7set1& w = start();
-    QAction* save = w.toolbarAction("    Save    ");
-    QAction* compile = w.toolbarAction("Compile");
+    QAction* save = w.actions().save;
+    QAction* compile = w.actions().compile;
 
     w.project().markChanged();
     EXPECT_TRUE(save->isEnabled());
@@ -222,8 +222,8 @@ TEST_F(MainWindow, SaveAndCompileFollowTheMarks) {
     EXPECT_TRUE(compile->isEnabled());
     EXPECT_EQ(w.statusPanel(2)->text().toStdString(), "  Need to compile...");
     EXPECT_EQ(w.windowTitle().toStdString(), "V5.63  " + path);
-    EXPECT_TRUE(w.recentActions()[0]->isVisible());
-    EXPECT_EQ(w.recentActions()[0]->iconText().toStdString(), path);
+    EXPECT_TRUE(w.actions().recent[0]->isVisible());
+    EXPECT_EQ(w.actions().recent[0]->iconText().toStdString(), path);
 
     w.newClicked();
     EXPECT_FALSE(save->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(MainWindow, SaveAndCompileFollowTheMarks) {
     EXPECT_EQ(w.windowTitle().toStdString(), "V5.63  ");
 
     // The drop-down opens the very path it shows.
-    w.recentActions()[0]->trigger();
+    w.actions().recent[0]->trigger();
     EXPECT_EQ(w.windowTitle().toStdString(), "V5.63  " + path);
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(compile->isEnabled());
@@ -464,7 +464,7 @@ TEST_F(MainWindow, ToolbarCommandsBringTheirPanelsToFront) {
         EXPECT_TRUE(inFront(w.panel(c.panel), w)) << c.panel;
     }
 
-    const QList<QAction*> dropDown = w.openProjectButton()->menu()->actions();
+    const QList<QAction*> dropDown = w.actions().openButton->menu()->actions();
     ASSERT_EQ(dropDown.size(), 12);
     EXPECT_EQ(dropDown[0]->text().toStdString(), "New");
     EXPECT_EQ(dropDown[1]->text().toStdString(), "Open");
@@ -481,7 +481,7 @@ TEST_F(MainWindow, PressingADatabaseNameSelectsItAndDragsItWithItsKind) {
     w.show();
     QListWidget* status = w.databaseTabs()->nameList(DatabaseKind::Status);
     ASSERT_EQ(status->count(), 2);
-    emit status->itemPressed(status->item(1));
+    Q_EMIT status->itemPressed(status->item(1));
     EXPECT_EQ(w.selectedVariable().toStdString(), "System.SecTrg");
     EXPECT_EQ(w.selectedVariableKind(), 'D');
 
@@ -556,7 +556,7 @@ TEST_F(MainWindow, VariableSearchRunsOnPressedNamesWhileItIsShown) {
     VariableSearchPanel* search = w.variableSearchPanel();
 
     // Hidden panel: the press selects but does not search.
-    emit floats->itemPressed(floats->item(1));
+    Q_EMIT floats->itemPressed(floats->item(1));
     EXPECT_EQ(w.selectedVariable().toStdString(), "Well.Val");
     EXPECT_EQ(w.selectedVariableKind(), 'F');
     w.searchClicked();
@@ -565,7 +565,7 @@ TEST_F(MainWindow, VariableSearchRunsOnPressedNamesWhileItIsShown) {
     EXPECT_TRUE(search->searchField()->text().isEmpty());
     EXPECT_EQ(search->results()->count(), 0);
 
-    emit floats->itemPressed(floats->item(1));
+    Q_EMIT floats->itemPressed(floats->item(1));
     EXPECT_EQ(search->searchField()->text().toStdString(), "Well.Val");
     ASSERT_GT(search->results()->count(), 0);
     EXPECT_NE(search->results()->item(0)->text().indexOf("Sc"), -1) << search->results()->item(0)->text().toStdString();
@@ -573,14 +573,14 @@ TEST_F(MainWindow, VariableSearchRunsOnPressedNamesWhileItIsShown) {
     // A TX name is neither selected nor searched.
     QListWidget* txList = w.databaseTabs()->nameList(DatabaseKind::Tx);
     ASSERT_EQ(itemsOf(txList), std::vector<std::string> {"P1DWB.FLOW"});
-    emit txList->itemPressed(txList->item(0));
+    Q_EMIT txList->itemPressed(txList->item(0));
     EXPECT_EQ(w.selectedVariable().toStdString(), "Well.Val");
     EXPECT_EQ(search->searchField()->text().toStdString(), "Well.Val");
 
     for (QAbstractButton* b : search->findChildren<QAbstractButton*>())
         if (b->text() == "Cancel") b->click();
     EXPECT_FALSE(search->isVisible());
-    emit floats->itemPressed(floats->item(0));
+    Q_EMIT floats->itemPressed(floats->item(0));
     EXPECT_EQ(w.selectedVariable().toStdString(), "Sc.Out");
     EXPECT_EQ(search->searchField()->text().toStdString(), "Well.Val") << "no search while the panel is closed";
 }

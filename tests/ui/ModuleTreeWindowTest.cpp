@@ -1,4 +1,4 @@
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 #include "library/DefinitionPanel.h"
 #include "library/ModuleTree.h"
 #include "library/ModuleWorkspace.h"
@@ -168,7 +168,7 @@ TEST_F(TreeWindow, ExampleProjectTreeIsEditedAndDeletedFrom) {
     // After Close the workspace no longer returns to the tree.
     click("Close");
     EXPECT_FALSE(tree->isVisible());
-    EXPECT_FALSE(w().moduleTree().treeOpen());
+    EXPECT_FALSE(w().session().tree().treeOpen());
     w().projectModules()->tabs()->setCurrentIndex(0);
     w().projectModules()->list(1)->setCurrentRow(0);
     for (QPushButton* b : w().projectModules()->findChildren<QPushButton*>())
@@ -228,7 +228,7 @@ TEST_F(TreeWindow, EngineerModeShowsTheDefinitionAndWalksItsRows) {
     QTableWidget* outputs = panel->outputsGrid();
     QTest::mouseClick(outputs->viewport(), Qt::LeftButton, {}, outputs->visualItemRect(outputs->item(0, 1)).center());
     EXPECT_EQ(panel->promptString()->text().toStdString(), modul.entries[firstOutput].suffix);
-    EXPECT_EQ(w().definition().inputCode(1).substr(0, 3), "SIA");
+    EXPECT_EQ(w().session().definition().inputCode(1).substr(0, 3), "SIA");
     z7::DefinitionPanel::Choices output;
     z7::DefinitionPanel::showCode(modul.entries[firstOutput].code, output);
     EXPECT_EQ(panel->databaseGroup()->checkedId(), output.database);

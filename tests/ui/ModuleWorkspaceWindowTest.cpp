@@ -1,9 +1,9 @@
 #include "app/Text.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/TZ7set1.h"
+#include "uikit/DatabaseDrop.h"
+#include "shell/TZ7set1.h"
 #include "basic/BasicProjectModules.h"
 #include "library/ModuleWorkspace.h"
-#include "library/ui/BasicModulesTab.h"
+#include "basic/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ModuleWorkspacePanel.h"
@@ -179,7 +179,7 @@ TEST_F(WorkspaceWindow, LibraryClickPlacesANewInstanceBoundByADrop) {
     EXPECT_EQ(highlighted, 0);
     EXPECT_EQ(inputs->dropRow(), -1);
     EXPECT_EQ(cell(inputs, 0, 1), "System.SecTrg");
-    EXPECT_TRUE(w().toolbarAction("    Save    ")->isEnabled());
+    EXPECT_TRUE(w().actions().save->isEnabled());
 
     clickCell(inputs, 1);
     ASSERT_TRUE(panel()->valueEditor()->isVisible());
@@ -283,7 +283,7 @@ TEST_F(WorkspaceWindow, DetailsRenamesCloneCopiesAndNotesToggle) {
     dialogs.confirmAnswers = {true};
     w().newClicked();
     EXPECT_FALSE(panel()->isVisible());
-    EXPECT_FALSE(w().workspace().isOpen());
+    EXPECT_FALSE(w().session().workspace().isOpen());
 
     // Details and Clone without a selection say so and open nothing.
     w().projectModules()->list(2)->clearSelection();
@@ -306,7 +306,7 @@ TEST_F(WorkspaceWindow, DeleteAsksThenRemovesTheSelectedInstance) {
     EXPECT_EQ(w().project().instanceCount(), 0);
     EXPECT_EQ(w().projectModules()->list(1)->count(), 0);
     EXPECT_EQ(w().databaseTabs()->nameList(DatabaseKind::Status)->count(), 0);
-    EXPECT_TRUE(w().toolbarAction("    Save    ")->isEnabled());
+    EXPECT_TRUE(w().actions().save->isEnabled());
 
     // A line that names no instance: nothing is deleted, but the lists are rebuilt and the project marked.
     w().projectModules()->list(1)->addItem("GHOST...System");
@@ -320,7 +320,7 @@ TEST_F(WorkspaceWindow, EngineerModeDoesNotPlaceInstances) {
     w().modeButton(z7::Mode::Engineer)->click();
     clickLibrary(2, "Scaler");
     EXPECT_FALSE(panel()->isVisible());
-    EXPECT_FALSE(w().workspace().isOpen());
+    EXPECT_FALSE(w().session().workspace().isOpen());
     EXPECT_TRUE(w().panel("Define Module for Library")->isVisible());
     w().modeButton(z7::Mode::Debug)->click();
     clickLibrary(2, "Scaler");

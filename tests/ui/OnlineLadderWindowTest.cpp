@@ -1,9 +1,9 @@
 // The ladder view online against the simulated controller running the example sent to it: the
 // ONLINE mark, contacts and coils coloured from the polled statuses, forcing from the context
 // menu, names dragged into the watch window, and rotation when few slots are free.
-#include "app/ui/DatabaseDrop.h"
+#include "uikit/DatabaseDrop.h"
 #include "compiler/CompileContext.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
 #include "link/ui/WatchPanel.h"
@@ -30,8 +30,8 @@ protected:
         // of the watch, which goes on polling.
         openExample();
         w().sendPgmClicked();
-        ASSERT_TRUE(line->runUntil([&] { return !w().linkSession().loader().running(); }, 300'000));
-        ASSERT_TRUE(w().linkSession().loader().succeeded());
+        ASSERT_TRUE(line->runUntil([&] { return !w().session().link().loader().running(); }, 300'000));
+        ASSERT_TRUE(w().session().link().loader().succeeded());
         ASSERT_TRUE(simulator.model().running());
         w().watchClicked();
         w().ladderTabEntered();
@@ -113,20 +113,20 @@ TEST_F(OnlineLadderWindow, ANameDraggedFromTheLadderLandsInTheWatch) {
     QApplication::sendEvent(grid.viewport(), &move);
     QDropEvent dropped(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &dropped);
-    EXPECT_EQ(w().linkSession().watch().variable(1), "PUMP1RUN.In");
+    EXPECT_EQ(w().session().link().watch().variable(1), "PUMP1RUN.In");
 
     // The watch's slot 1 now answers for the user; the ladder keeps its colours from other slots.
     choose(0, 0, "Force On");
-    EXPECT_TRUE(line->runUntil([&] { return w().linkSession().watch().value(1) == "1"; }, 10'000));
+    EXPECT_TRUE(line->runUntil([&] { return w().session().link().watch().value(1) == "1"; }, 10'000));
     EXPECT_TRUE(line->runUntil([&] { return green(0, 0); }, 10'000));
 }
 
 TEST_F(OnlineLadderWindow, NamesRotateThroughTheFewSlotsLeftFree) {
     // The user's variables fill every cell but one: slots 0, 15 and 29 remain for six names.
-    z7::WatchTable& watch = w().linkSession().watch();
+    z7::WatchTable& watch = w().session().link().watch();
     for (int slot = 1; slot < 29; ++slot)
         if (slot != 15) watch.drop(slot < 15 ? slot : slot - 15, slot > 15, "WETWELL.Val");
-    z7::OnlineLadder online(watch, w().linkSession().link(), w().project());
+    z7::OnlineLadder online(watch, w().session().link().link(), w().project());
     online.setVisibleRows(0, 8);
     const std::vector<std::string> names = {"PUMP1RUN.In", "HILVL.LL", "RUNNING.Coil", "PUMP2RUN.In", "HILVL.HH", "HIGHLVL.Coil"};
     auto allKnown = [&] {
@@ -136,5 +136,5 @@ TEST_F(OnlineLadderWindow, NamesRotateThroughTheFewSlotsLeftFree) {
     };
     EXPECT_TRUE(line->runUntil(allKnown, 10'000));
     EXPECT_EQ(*online.state("HILVL.HH"), false);
-    EXPECT_EQ(watch.value(3), simulator.memoryValue(w().linkSession().watch().lookupAddress("WETWELL.Val")));
+    EXPECT_EQ(watch.value(3), simulator.memoryValue(w().session().link().watch().lookupAddress("WETWELL.Val")));
 }

@@ -1,5 +1,5 @@
-#include "app/ui/QtDialogs.h"
-#include "app/ui/QtTickTimer.h"
+#include "uikit/QtDialogs.h"
+#include "uikit/QtTickTimer.h"
 
 #include "TestApplication.h"
 

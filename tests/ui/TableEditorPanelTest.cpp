@@ -3,10 +3,10 @@
 
 #include "app/Text.h"
 
-#include "app/ui/CheckedSpinBox.h"
-#include "app/ui/DropField.h"
-#include "app/ui/DropTableView.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "uikit/CheckedSpinBox.h"
+#include "uikit/DropField.h"
+#include "uikit/DropTableView.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "compiler/ui/TableEditorPanel.h"
 #include "compiler/ui/TableListPage.h"
 #include "library/ui/DatabaseTabs.h"
@@ -158,7 +158,7 @@ TEST_F(TableWindow, TableMadeByTypingAndDroppingIsSavedReopenedAndCompiled) {
     EXPECT_TRUE(lists(w.databaseTabs()->nameList(DatabaseKind::Integer), "Low.TBL"));
     EXPECT_TRUE(lists(w.databaseTabs()->nameList(DatabaseKind::Float), "Mid.TBL"));
     EXPECT_TRUE(panel().isVisible());
-    EXPECT_TRUE(w.toolbarAction("    Save    ")->isEnabled());
+    EXPECT_TRUE(w.actions().save->isEnabled());
 
     // Saved: closing asks nothing. Reopened, the table shows as it was saved.
     dialogs.shown.clear();

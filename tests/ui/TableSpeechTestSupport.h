@@ -1,7 +1,7 @@
 #pragma once
 // Driving the table and speech report windows as a user does: real drag events, typed cell edits,
 // and the main window on the shipped module library.
-#include "app/ui/TZ7set1.h"
+#include "shell/TZ7set1.h"
 #include "library/ui/LibraryTabs.h"
 
 #include "TestApplication.h"

@@ -1,9 +1,9 @@
 // The terminal page and the downloads of the window against the simulated controller on a
 // pseudo-terminal, with the window's link timers in virtual time.
 #include "app/Files.h"
-#include "app/ui/TZ7set1.h"
-#include "compiler/ui/CompilerStatusPanel.h"
-#include "app/ui/LoadProgressPanel.h"
+#include "shell/TZ7set1.h"
+#include "driver/ui/CompilerStatusPanel.h"
+#include "uikit/LoadProgressPanel.h"
 #include "link/ui/TerminalPanel.h"
 
 #include "LinkWindow.h"
@@ -29,7 +29,7 @@ namespace {
 class TerminalWindow : public z7::test::LinkWindow {
 protected:
     TerminalPanel& page() { return *w().terminalPanel(); }
-    z7::Loader& loader() { return w().linkSession().loader(); }
+    z7::Loader& loader() { return w().session().link().loader(); }
     void click(const QString& caption) { QTest::mouseClick(page().button(caption), Qt::LeftButton); }
     bool runSequence(std::int64_t maxMs = 600'000) {
         return line->runUntil([this] { return !loader().running(); }, maxMs);
@@ -54,7 +54,7 @@ TEST_F(TerminalWindow, StartsClosedInAsciiModeWithTheRemoteDefaults) {
     EXPECT_EQ(page().button("Close")->toolTip().toStdString(), "Close Terminal Page and Com Port");
     const int defaults[] = {2, 7, 0, 0, 0, 1, 1};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(page().remoteSpin(i)->value(), defaults[i]) << i;
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
 }
 
 TEST_F(TerminalWindow, TypedKeysGoToTheControllerAndItsEchoIsShown) {
@@ -62,7 +62,7 @@ TEST_F(TerminalWindow, TypedKeysGoToTheControllerAndItsEchoIsShown) {
     w().terminalClicked();
     ASSERT_FALSE(page().isHidden());
     EXPECT_TRUE(w().panel("Compiler Status")->isHidden());
-    EXPECT_TRUE(w().linkSession().port().PortOpen());
+    EXPECT_TRUE(w().session().link().port().PortOpen());
 
     QTest::keyClicks(page().memo(), "hi");
     EXPECT_EQ(page().memo()->toPlainText(), "");  // no local echo
@@ -83,7 +83,7 @@ TEST_F(TerminalWindow, TypedKeysGoToTheControllerAndItsEchoIsShown) {
 
     // CRC mode by hand: keys still go out, nothing received is shown.
     QTest::mouseClick(page().comModeButton(z7::ComMode::Crc), Qt::LeftButton);
-    EXPECT_EQ(w().linkSession().link().comMode(), z7::ComMode::Crc);
+    EXPECT_EQ(w().session().link().link().comMode(), z7::ComMode::Crc);
     const auto before = simulator.bytesIn();
     QTest::keyClicks(page().memo(), "x");
     line->runForMs(5);
@@ -91,7 +91,7 @@ TEST_F(TerminalWindow, TypedKeysGoToTheControllerAndItsEchoIsShown) {
 
     click("Close");
     EXPECT_TRUE(page().isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(TerminalWindow, SendRtcSetsTheClockAndGivesTheFocusBack) {
     ASSERT_EQ(simulator.clockSettings().size(), 1u);
     EXPECT_EQ(shownLines().back(), "Sending RTC values...");
     EXPECT_TRUE(page().memo()->hasFocus());
-    EXPECT_EQ(w().linkSession().link().comMode(), z7::ComMode::Ascii);
+    EXPECT_EQ(w().session().link().link().comMode(), z7::ComMode::Ascii);
 }
 
 TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
@@ -134,7 +134,7 @@ TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
     EXPECT_TRUE(dialogs.shown.empty());
     // The page and the port stay open; the toolbar sends again without a compile.
     EXPECT_FALSE(page().isHidden());
-    w().toolbarAction("Send Pgm")->trigger();
+    w().actions().sendPgm->trigger();
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
     EXPECT_EQ(simulator.local().programRestarts, 2);
@@ -151,14 +151,14 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     w().sendPgmClicked();
     EXPECT_EQ(dialogs.shown.back(), "error: Project compile resulted in error(s).");
     EXPECT_TRUE(page().isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(w().panel("Compiler Status")->isHidden());
 
     // A port that cannot be opened: the port's dialog, the page stays hidden, the window usable.
     dialogs.shown.clear();
     w().project().removeInstance(w().project().instanceCount());
     w().project().markChanged();
-    w().linkSession().port().setDeviceOverride("/nonexistent/z7");
+    w().session().link().port().setDeviceOverride("/nonexistent/z7");
     dialogs.abortRetryAnswers = {z7::Dialogs::AbortRetry::Abort};
     w().sendPgmClicked();
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"abortRetry: Error Opening COM1: "});
@@ -176,7 +176,7 @@ TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     EXPECT_FALSE(loader().running());
     EXPECT_TRUE(page().isHidden());
     EXPECT_TRUE(w().loadProgress()->isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(shows("Sequence terminated"));
 
     w().sendPgmClicked();
@@ -203,7 +203,7 @@ TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
     EXPECT_TRUE(shows("Link lost: the serial device of COM1 is gone."));
     EXPECT_EQ(shownLines().back(), "Sequence terminated");
     EXPECT_TRUE(w().loadProgress()->isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(loader().succeeded());
     EXPECT_TRUE(w().menuBar()->isEnabled());
 }
@@ -262,10 +262,10 @@ TEST_F(TerminalWindow, ClosingTheWindowClosesThePortAndTheOsImage) {
     click("Send OS");
     ASSERT_TRUE(line->runUntil([&] { return loader().step() == z7::Loader::OsRecords; }, 60'000));
     ASSERT_TRUE(w().close());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(loader().running());
-    EXPECT_FALSE(w().linkSession().sequenceTimer().enabled());
-    EXPECT_FALSE(w().linkSession().receiveTimer().enabled());
+    EXPECT_FALSE(w().session().link().sequenceTimer().enabled());
+    EXPECT_FALSE(w().session().link().receiveTimer().enabled());
 }
 
 }  // namespace

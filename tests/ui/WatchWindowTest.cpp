@@ -1,7 +1,7 @@
 // The watch window against the simulated controller: names dropped from the database views,
 // values polled once a second, pokes typed and held, and what goes wrong on the way.
-#include "app/ui/DatabaseDrop.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "uikit/DatabaseDrop.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "link/ui/WatchPanel.h"
 
 #include "LinkWindow.h"
@@ -138,7 +138,7 @@ TEST_F(WatchWindow, ClearButtonsNewAndCancel) {
 
     QTest::mouseClick(panel().button("Cancel"), Qt::LeftButton);
     EXPECT_TRUE(panel().isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
 }
 
 TEST_F(WatchWindow, LosingTheLineIsToldAndTheWindowCloses) {
@@ -146,7 +146,7 @@ TEST_F(WatchWindow, LosingTheLineIsToldAndTheWindowCloses) {
     line->runForMs(5);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"error: Link lost: the serial device of COM1 is gone."});
     EXPECT_TRUE(panel().isHidden());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
 }
 
 TEST(WatchWindowOpen, CompileErrorsKeepItClosed) {
@@ -163,7 +163,7 @@ TEST(WatchWindowOpen, CompileErrorsKeepItClosed) {
     w.watchClicked();
     EXPECT_EQ(dialogs.shown.back(), "error: Project recompile resulted in error(s).");
     EXPECT_TRUE(w.watchPanel()->isHidden());
-    EXPECT_FALSE(w.linkSession().port().PortOpen());
+    EXPECT_FALSE(w.session().link().port().PortOpen());
 }
 
 }  // namespace

@@ -13,16 +13,16 @@
 
 #include "app/Files.h"
 #include "app/Text.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/CheckedSpinBox.h"
-#include "app/ui/DropField.h"
-#include "app/ui/DropTableView.h"
-#include "app/ui/LoadProgressPanel.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/CheckedSpinBox.h"
+#include "uikit/DropField.h"
+#include "uikit/DropTableView.h"
+#include "uikit/LoadProgressPanel.h"
 #include "basic/ui/TBasEditForm.h"
 #include "basic/ui/BasicTextEdit.h"
 #include "cards/ui/CardCagePanel.h"
 #include "compiler/CompileContext.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "compiler/ui/SpeechReportPanel.h"
 #include "compiler/ui/TableEditorPanel.h"
 #include "compiler/ui/TableListPage.h"
@@ -32,7 +32,7 @@
 #include "ladder/LadderCell.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
-#include "library/ui/BasicModulesTab.h"
+#include "basic/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ModuleWorkspacePanel.h"
@@ -290,7 +290,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     shot("01-new-project");
 
     // The card cage: four cards dropped from the palette.
-    w().toolbarAction("Set Cards")->trigger();
+    w().actions().setCards->trigger();
     CardCagePanel* cage = w().cardCagePanel();
     ASSERT_TRUE(inFront(cage));
     EXPECT_TRUE(cage->unitTypeButton(z7::CardCage::UnitType::ZEX7)->isChecked());
@@ -301,7 +301,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(cage->slotFrame(1)->titleLabel()->text().toStdString(), "ANIN8");
     EXPECT_EQ(cage->slotFrame(3)->titleLabel()->text().toStdString(), "RELAY8");
     EXPECT_TRUE(w().project().needToSave);
-    EXPECT_TRUE(w().toolbarAction("    Save    ")->isEnabled());
+    EXPECT_TRUE(w().actions().save->isEnabled());
 
     // The first analog channel becomes the well level: chooser, then the workspace prefilled.
     QListWidget* analog = cage->slotFrame(1)->terminalList();
@@ -531,16 +531,16 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     startWindow();
     usePrograms();
     activate(window.get());
-    ASSERT_FALSE(w().recentActions().empty());
-    EXPECT_NE(w().recentActions()[0]->text().toStdString().find("WETWELL.zxn"), std::string::npos);
-    w().recentActions()[0]->trigger();
+    ASSERT_FALSE(w().actions().recent.empty());
+    EXPECT_NE(w().actions().recent[0]->text().toStdString().find("WETWELL.zxn"), std::string::npos);
+    w().actions().recent[0]->trigger();
     ASSERT_TRUE(w().project().projectPresent);
     EXPECT_FALSE(w().project().needToSave);
     expectTheDaysWorkShown();
 
     // Compile clean: the image is written and the compile mark cleared.
     std::filesystem::remove(dir.file("Z7System/Intermed.Obj"));
-    w().toolbarAction("Compile")->trigger();
+    w().actions().compile->trigger();
     EXPECT_EQ(messages(), std::vector<std::string> {"No errors"});
     ASSERT_TRUE(std::filesystem::exists(dir.file("Z7System/Intermed.Obj")));
     EXPECT_FALSE(w().project().needToCompile);
@@ -550,9 +550,9 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     shot("11-compile");
 
     // Send Pgm to the controller.
-    w().toolbarAction("Send Pgm")->trigger();
-    ASSERT_TRUE(line->runUntil([&] { return !w().linkSession().loader().running(); }, 600'000));
-    EXPECT_TRUE(w().linkSession().loader().succeeded());
+    w().actions().sendPgm->trigger();
+    ASSERT_TRUE(line->runUntil([&] { return !w().session().link().loader().running(); }, 600'000));
+    EXPECT_TRUE(w().session().link().loader().succeeded());
     EXPECT_TRUE(has(terminalLines(), "Program load successful."));
     EXPECT_EQ(simulator.local().programLines, z7::Loader::filteredImage(image));
     EXPECT_TRUE(simulator.local().securityInstalled);
@@ -604,10 +604,10 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(terminalLines().back(), "Sending RTC values...");
     click(w().terminalPanel()->button("Close"));
     EXPECT_FALSE(w().terminalPanel()->isVisible());
-    EXPECT_FALSE(w().linkSession().port().PortOpen());
+    EXPECT_FALSE(w().session().link().port().PortOpen());
 
     // Document with every section.
-    w().toolbarAction("Document")->trigger();
+    w().actions().document->trigger();
     DocumentationPanel* documentation = w().documentationPanel();
     ASSERT_TRUE(inFront(documentation));
     for (int i = 0; i < 10; ++i)

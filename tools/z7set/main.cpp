@@ -1,7 +1,7 @@
 // z7set: the engineering window for Z7 and Z3 controllers.
 #include "app/Files.h"
-#include "app/ui/QtDialogs.h"
-#include "app/ui/TZ7set1.h"
+#include "uikit/QtDialogs.h"
+#include "shell/TZ7set1.h"
 
 #include <QApplication>
 

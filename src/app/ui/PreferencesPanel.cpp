@@ -1,5 +1,5 @@
 #include "app/ui/PreferencesPanel.h"
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 
 #include "app/Preferences.h"
 

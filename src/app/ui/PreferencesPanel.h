@@ -24,7 +24,7 @@ public:
     QCheckBox* alphabetize() const { return alphabetize_; }
     QCheckBox* flagDuplicates() const { return flagDuplicates_; }
 
-signals:
+Q_SIGNALS:
     void saveClicked();
 
 private:

@@ -49,8 +49,8 @@ BasicSearchDialog::BasicSearchDialog(Kind kind, QWidget* parent) : QDialog(paren
         replaceAll_ = new QPushButton("Replace &All");
         buttons->addWidget(replaceOne_);
         buttons->addWidget(replaceAll_);
-        connect(replaceOne_, &QPushButton::clicked, this, [this] { emit replaceRequested(false); });
-        connect(replaceAll_, &QPushButton::clicked, this, [this] { emit replaceRequested(true); });
+        connect(replaceOne_, &QPushButton::clicked, this, [this] { Q_EMIT replaceRequested(false); });
+        connect(replaceAll_, &QPushButton::clicked, this, [this] { Q_EMIT replaceRequested(true); });
     }
     auto* cancel = new QPushButton("Cancel");
     buttons->addWidget(cancel);

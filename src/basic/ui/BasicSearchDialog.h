@@ -28,7 +28,7 @@ public:
     QPushButton* replaceButton() const { return replaceOne_; }
     QPushButton* replaceAllButton() const { return replaceAll_; }
 
-signals:
+Q_SIGNALS:
     void findNextRequested();
     void replaceRequested(bool all);
 

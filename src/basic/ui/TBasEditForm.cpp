@@ -1,7 +1,7 @@
 #include "basic/ui/TBasEditForm.h"
 
-#include "app/ui/QtText.h"
-#include "app/ui/QtTickTimer.h"
+#include "uikit/QtText.h"
+#include "uikit/QtTickTimer.h"
 #include "basic/ui/BasicHighlighter.h"
 #include "basic/ui/BasicSearchDialog.h"
 #include "basic/ui/BasicTextEdit.h"
@@ -463,5 +463,5 @@ void TBasEditForm::closeEvent(QCloseEvent* event) {
     findDialog_->hide();
     replaceDialog_->hide();
     event->accept();
-    emit closed();
+    Q_EMIT closed();
 }

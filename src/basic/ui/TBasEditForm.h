@@ -62,7 +62,7 @@ public:
     std::function<bool(QPrinter&)> printDialog;
     std::function<bool(QPrinter&)> printSetupDialog;
 
-public slots:
+public Q_SLOTS:
     void newClicked();
     void openClicked();
     bool saveClicked();
@@ -76,7 +76,7 @@ public slots:
     void replaceClicked();
     void updateEditActions();
 
-signals:
+Q_SIGNALS:
     // The window has closed (the project re-reads its BASIC file list).
     void closed();
 

@@ -1,6 +1,6 @@
 #include "cards/ui/CardCagePanel.h"
 
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -63,7 +63,7 @@ CardPalette::CardPalette(QWidget* parent) : QListWidget(parent) {
 
 void CardPalette::mousePressEvent(QMouseEvent* event) {
     // The card is picked on the press, before any drag begins: the drop takes the picked card.
-    if (QListWidgetItem* pressed = itemAt(event->position().toPoint())) emit entryPressed(pressed->text());
+    if (QListWidgetItem* pressed = itemAt(event->position().toPoint())) Q_EMIT entryPressed(pressed->text());
     QListWidget::mousePressEvent(event);
 }
 
@@ -104,7 +104,7 @@ void SlotList::dragEnterEvent(QDragEnterEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    emit dragOver(true);
+    Q_EMIT dragOver(true);
 }
 
 void SlotList::dragMoveEvent(QDragMoveEvent* event) {
@@ -114,29 +114,29 @@ void SlotList::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
 }
 
-void SlotList::dragLeaveEvent(QDragLeaveEvent*) { emit dragOver(false); }
+void SlotList::dragLeaveEvent(QDragLeaveEvent*) { Q_EMIT dragOver(false); }
 
 void SlotList::dropEvent(QDropEvent* event) {
-    emit dragOver(false);
+    Q_EMIT dragOver(false);
     if (!z7ui::carriesCard(event->mimeData())) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    emit cardDropped();
+    Q_EMIT cardDropped();
 }
 
 void SlotList::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     const QModelIndex pressed = indexAt(event->position().toPoint());
-    if (pressed.isValid()) emit rowPressed(pressed.row());
+    if (pressed.isValid()) Q_EMIT rowPressed(pressed.row());
 }
 
 void SlotList::keyPressEvent(QKeyEvent* event) {
     // Enter or Space on a row does what a click does, so the points can be reached by keyboard.
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentRow() >= 0) {
-        emit rowPressed(currentRow());
+        Q_EMIT rowPressed(currentRow());
         return;
     }
     QListWidget::keyPressEvent(event);
@@ -185,9 +185,9 @@ SlotFrame::SlotFrame(int slot, QWidget* parent) : QGroupBox(parent), slot_(slot)
     }
     for (SlotList* list : {lamps_, terminals_}) {
         connect(list, &SlotList::dragOver, this, &SlotFrame::setHighlighted);
-        connect(list, &SlotList::cardDropped, this, [this] { emit cardDropped(slot_, z7::CardCageEditor::DropTarget::List); });
+        connect(list, &SlotList::cardDropped, this, [this] { Q_EMIT cardDropped(slot_, z7::CardCageEditor::DropTarget::List); });
     }
-    connect(terminals_, &SlotList::rowPressed, this, [this](int row) { emit terminalPressed(slot_, row); });
+    connect(terminals_, &SlotList::rowPressed, this, [this](int row) { Q_EMIT terminalPressed(slot_, row); });
 }
 
 void SlotFrame::draw(const z7::SlotView& view) {
@@ -245,7 +245,7 @@ void SlotFrame::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    emit cardDropped(slot_, z7::CardCageEditor::DropTarget::Frame);
+    Q_EMIT cardDropped(slot_, z7::CardCageEditor::DropTarget::Frame);
 }
 
 CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
@@ -396,15 +396,15 @@ void CardCagePanel::cardDropped(int slot, z7::CardCageEditor::DropTarget target)
 
 void CardCagePanel::terminalPressed(int slot, int row) {
     const z7::TerminalAction action = editor_.pressTerminal(slot, row);
-    emit pointContextChanged();
+    Q_EMIT pointContextChanged();
     act(action);
 }
 
 void CardCagePanel::act(const z7::TerminalAction& action) {
     refresh();
     switch (action.kind) {
-    case z7::TerminalAction::Kind::OpenInstance: emit openInstance(toQt(action.name)); break;
-    case z7::TerminalAction::Kind::NewInstance: emit openNewInstance(toQt(action.name)); break;
+    case z7::TerminalAction::Kind::OpenInstance: Q_EMIT openInstance(toQt(action.name)); break;
+    case z7::TerminalAction::Kind::NewInstance: Q_EMIT openNewInstance(toQt(action.name)); break;
     case z7::TerminalAction::Kind::ShowChooser:
     case z7::TerminalAction::Kind::None: break;
     }
@@ -412,7 +412,7 @@ void CardCagePanel::act(const z7::TerminalAction& action) {
 
 void CardCagePanel::closeClicked() {
     editor_.close();
-    emit pointContextChanged();
+    Q_EMIT pointContextChanged();
     refresh();
     hide();
     lower();

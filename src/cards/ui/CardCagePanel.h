@@ -31,7 +31,7 @@ class CardPalette : public QListWidget {
 public:
     explicit CardPalette(QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void entryPressed(const QString& text);
 
 protected:
@@ -47,7 +47,7 @@ public:
     SlotList(int rows, QWidget* parent = nullptr);
     void setRows(const std::vector<std::string>& texts);
 
-signals:
+Q_SIGNALS:
     void cardDropped();
     void dragOver(bool over);
     void rowPressed(int row);
@@ -85,7 +85,7 @@ public:
     QLabel* cpuText(int i) const { return cpuTexts_[static_cast<std::size_t>(i)]; }    // slot 0: "RS232", "DSPLY", "RESET"
     bool highlighted() const { return highlighted_; }
 
-signals:
+Q_SIGNALS:
     void cardDropped(int slot, z7::CardCageEditor::DropTarget target);
     void terminalPressed(int slot, int row);
 
@@ -130,7 +130,7 @@ public:
     QRadioButton* chooserItem(z7::IoChooser c, int item) const;
     QPushButton* closeButton() const { return closeButton_; }
 
-signals:
+Q_SIGNALS:
     // A used terminal row: the instance to open for editing.
     void openInstance(const QString& name);
     // A free point: a new instance of this library module (prefilled from the point context).

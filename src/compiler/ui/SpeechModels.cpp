@@ -1,8 +1,8 @@
 #include "compiler/ui/SpeechModels.h"
 
 #include "app/Project.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 #include "compiler/SpeechEditor.h"
 
 #include <QMimeData>
@@ -36,7 +36,7 @@ void SpeechLinesModel::reload() {
 
 void SpeechLinesModel::cellChanged(int column, int editorRow) {
     const QModelIndex cell = index(editorRow - 1, column);
-    if (cell.isValid()) emit dataChanged(cell, cell);
+    if (cell.isValid()) Q_EMIT dataChanged(cell, cell);
 }
 
 int SpeechLinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : editor_.gridRows() - 1; }
@@ -94,7 +94,7 @@ bool SpeechLinesModel::dropMimeData(const QMimeData* data, Qt::DropAction, int, 
 SpeechPhraseModel::SpeechPhraseModel(const z7::Project& project, z7::SpeechEditor& editor, QObject* parent)
     : QAbstractTableModel(parent), project_(project), editor_(editor) {}
 
-void SpeechPhraseModel::refresh() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+void SpeechPhraseModel::refresh() { Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
 
 int SpeechPhraseModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : z7::SpeechMessageCount; }
 
@@ -124,7 +124,7 @@ Qt::ItemFlags SpeechPhraseModel::flags(const QModelIndex& index) const {
 bool SpeechPhraseModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != 1 || role != Qt::EditRole) return false;
     if (!editor_.setPhrase(index.row() + 1, fromQt(value.toString()))) return false;
-    emit dataChanged(index, index);
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "compiler/ui/SpeechReportPanel.h"
 
-#include "app/ui/CheckedSpinBox.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/DropField.h"
-#include "app/ui/DropTableView.h"
-#include "app/ui/QtText.h"
+#include "uikit/CheckedSpinBox.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/DropField.h"
+#include "uikit/DropTableView.h"
+#include "uikit/QtText.h"
 #include "compiler/ui/SpeechModels.h"
 #include "compiler/ui/TableListPage.h"
 #include "library/ProjectLists.h"
@@ -34,10 +34,9 @@ QLabel* labelFor(const QString& caption, QWidget* field, const QRect& place, QWi
 
 }  // namespace
 
-SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                                     z7::ProjectLists& lists, QWidget* parent)
-    : QGroupBox("Speech Report Setup", parent), project_(project), dialogs_(dialogs), refresh_(library, lists),
-      editor_(project, dialogs, refresh_) {
+SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::SpeechEditor& editor, z7::Dialogs& dialogs,
+                                     QWidget* parent)
+    : QGroupBox("Speech Report Setup", parent), project_(project), dialogs_(dialogs), editor_(editor) {
     setObjectName("SpeechReportPanel");
     page_ = new TableListPage("Speech Reports in Project:");
     connect(page_->newButton(), &QPushButton::clicked, this, &SpeechReportPanel::newClicked);
@@ -243,13 +242,11 @@ void SpeechReportPanel::editClicked() {
 
 void SpeechReportPanel::deleteClicked() {
     editor_.deleteReport(page_->selectedName());
-    emit listsChanged();
 }
 
 void SpeechReportPanel::saveClicked() {
     if (editor_.save()) {
-        emit listsChanged();
-        return;
+            return;
     }
     if (editor_.header().name.size() <= 1) name_->setFocus();
 }

@@ -21,8 +21,7 @@ class TableListPage;
 class SpeechReportPanel : public QGroupBox {
     Q_OBJECT
 public:
-    SpeechReportPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                      z7::ProjectLists& lists, QWidget* parent = nullptr);
+    SpeechReportPanel(z7::Project& project, z7::SpeechEditor& editor, z7::Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Adds the "Spch Reports" tab to the module library's tab control.
     void addTabTo(QTabWidget* tabs);
@@ -44,7 +43,7 @@ public:
     DropField* formatField() const { return format_; }
     QPushButton* button(const QString& caption) const;
 
-public slots:
+public Q_SLOTS:
     void newClicked();
     void editClicked();
     void deleteClicked();
@@ -55,10 +54,6 @@ public slots:
     void blankCellClicked();
     void speakClicked();
     void formatCloseClicked();
-
-signals:
-    // A report was stored or removed: the window's lists are rebuilt from the project.
-    void listsChanged();
 
 private:
     void buildFields();
@@ -72,8 +67,7 @@ private:
 
     z7::Project& project_;
     z7::Dialogs& dialogs_;
-    z7::ListsRefresh refresh_;
-    z7::SpeechEditor editor_;
+    z7::SpeechEditor& editor_;
     SpeechSynthesizer* synthesizer_ = nullptr;
     SpeechLinesModel* linesModel_ = nullptr;
     SpeechPhraseModel* phraseModel_ = nullptr;

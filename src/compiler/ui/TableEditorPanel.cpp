@@ -1,10 +1,10 @@
 #include "compiler/ui/TableEditorPanel.h"
 
-#include "app/ui/CheckedSpinBox.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/DropField.h"
-#include "app/ui/DropTableView.h"
-#include "app/ui/QtText.h"
+#include "uikit/CheckedSpinBox.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/DropField.h"
+#include "uikit/DropTableView.h"
+#include "uikit/QtText.h"
 #include "compiler/ui/TableGridModel.h"
 #include "compiler/ui/TableListPage.h"
 #include "library/ProjectLists.h"
@@ -42,9 +42,8 @@ constexpr int PanelInside = 529;
 
 }  // namespace
 
-TableEditorPanel::TableEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                                   z7::ProjectLists& lists, QWidget* parent)
-    : QGroupBox("Table Editor", parent), refresh_(library, lists), editor_(project, dialogs, refresh_) {
+TableEditorPanel::TableEditorPanel(z7::TableEditor& editor, QWidget* parent)
+    : QGroupBox("Table Editor", parent), editor_(editor) {
     setObjectName("TableEditorPanel");
     page_ = new TableListPage("Tables in Project:");
     connect(page_->newButton(), &QPushButton::clicked, this, &TableEditorPanel::newClicked);
@@ -232,14 +231,10 @@ void TableEditorPanel::editClicked() {
 
 void TableEditorPanel::deleteClicked() {
     editor_.deleteTable(page_->selectedName());
-    emit listsChanged();
 }
 
 void TableEditorPanel::saveClicked() {
-    if (editor_.saveToProject()) {
-        emit listsChanged();
-        return;
-    }
+    if (editor_.saveToProject()) return;
     if (editor_.header().name.size() <= 1) name_->setFocus();
 }
 

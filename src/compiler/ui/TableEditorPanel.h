@@ -22,8 +22,7 @@ class TableListPage;
 class TableEditorPanel : public QGroupBox {
     Q_OBJECT
 public:
-    TableEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                     z7::ProjectLists& lists, QWidget* parent = nullptr);
+    explicit TableEditorPanel(z7::TableEditor& editor, QWidget* parent = nullptr);
 
     // Adds the "Tables" tab to the module library's tab control.
     void addTabTo(QTabWidget* tabs);
@@ -41,17 +40,13 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-public slots:
+public Q_SLOTS:
     void newClicked();
     void editClicked();
     void deleteClicked();
     void saveClicked();
     void cancelClicked();
     void expandClicked(bool expanded);
-
-signals:
-    // A table was stored or removed: the window's lists are rebuilt from the project.
-    void listsChanged();
 
 private:
     void buildFields();
@@ -62,8 +57,7 @@ private:
     void sizeTyped(z7::TableSize size, const QString& text);
     void cellClicked(const QModelIndex& index);
 
-    z7::ListsRefresh refresh_;
-    z7::TableEditor editor_;
+    z7::TableEditor& editor_;
     TableGridModel* model_ = nullptr;
     TableListPage* page_ = nullptr;
     QLineEdit* name_ = nullptr;

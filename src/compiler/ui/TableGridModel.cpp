@@ -1,7 +1,7 @@
 #include "compiler/ui/TableGridModel.h"
 
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 #include "compiler/TableEditor.h"
 
 #include <QBrush>
@@ -19,7 +19,7 @@ void TableGridModel::reload() {
 
 void TableGridModel::rowChanged(int editorRow) {
     if (editorRow < 1 || editorRow > rowCount()) return;
-    emit dataChanged(index(editorRow - 1, 0), index(editorRow - 1, columnCount() - 1));
+    Q_EMIT dataChanged(index(editorRow - 1, 0), index(editorRow - 1, columnCount() - 1));
 }
 
 int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : editor_.gridRows() - 1; }

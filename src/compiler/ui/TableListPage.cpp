@@ -1,7 +1,7 @@
 #include "compiler/ui/TableListPage.h"
 
 #include "app/Text.h"
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "doc/ui/DocumentationPanel.h"
 
-#include "app/ui/LoadProgressPanel.h"
-#include "app/ui/QtText.h"
+#include "uikit/LoadProgressPanel.h"
+#include "uikit/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +75,7 @@ bool DocumentationPanel::generate(const z7::Project& project, const z7::ModuleLi
         return false;
     }
     running_ = true;
-    emit busyChanged(true);
+    Q_EMIT busyChanged(true);
     setEnabled(false);
     z7::DocumentationSettings settings;
     settings.systemDirectory = preferences.systemDirectory;
@@ -103,7 +103,7 @@ bool DocumentationPanel::generate(const z7::Project& project, const z7::ModuleLi
     progress_->hide();
     setEnabled(true);
     running_ = false;
-    emit busyChanged(false);
+    Q_EMIT busyChanged(false);
     if (!result.ok) {
         dialogs_.error(result.message);
         return false;

@@ -36,7 +36,7 @@ public:
     QPushButton* generateButton() const { return generate_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-signals:
+Q_SIGNALS:
     void generateClicked();
     // Generation lets events run: the window holds every command that could change the project.
     void busyChanged(bool busy);

@@ -2,8 +2,8 @@
 #include "editors/DisplayEditor.h"
 
 #include "editors/ui/DisplayPanels.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -155,12 +155,12 @@ void DisplayTextBox::keyPressEvent(QKeyEvent* event) {
 
 void DisplayTextBox::keyReleaseEvent(QKeyEvent* event) {
     QPlainTextEdit::keyReleaseEvent(event);
-    emit caretMoved();
+    Q_EMIT caretMoved();
 }
 
 void DisplayTextBox::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
-    emit caretMoved();
+    Q_EMIT caretMoved();
 }
 
 void DisplayTextBox::insertFromMimeData(const QMimeData* source) {
@@ -254,7 +254,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
     save_->setObjectName("BitBtn23");
     save_->setGeometry(396, 340, 68, 30);
     connect(save_, &QPushButton::clicked, this, [this] {
-        if (editor_.save()) emit saved();
+        if (editor_.save()) Q_EMIT saved();
         refresh();
         if (editor_.visible()) title_->setFocus();
     });

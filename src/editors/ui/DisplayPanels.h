@@ -38,7 +38,7 @@ public:
     // The caret as the editor counts it: every line before it ends in CR LF.
     std::size_t caretPosition() const;
 
-signals:
+Q_SIGNALS:
     void caretMoved();
 
 protected:
@@ -66,7 +66,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-signals:
+Q_SIGNALS:
     // Save stored a display: the display list has changed.
     void saved();
 

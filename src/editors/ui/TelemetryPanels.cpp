@@ -1,6 +1,6 @@
 #include "editors/ui/TelemetryPanels.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 
 #include "editors/TelemetryWorkbox.h"
 #include "editors/ui/DisplayPanels.h"
@@ -92,7 +92,7 @@ void TelemetryGrid::dropEvent(QDropEvent* event) {
     }
     workbox_.dropName(row, fromQt(z7ui::draggedEntry(event->mimeData())->name));
     event->acceptProposedAction();
-    emit dropped();
+    Q_EMIT dropped();
 }
 
 MultiplierPanel::MultiplierPanel(z7::TelemetryWorkbox& workbox, QWidget* parent)
@@ -119,7 +119,7 @@ MultiplierPanel::MultiplierPanel(z7::TelemetryWorkbox& workbox, QWidget* parent)
         choices_->setExclusive(false);
         for (QAbstractButton* button : choices_->buttons()) button->setChecked(false);
         choices_->setExclusive(true);
-        emit chosen();
+        Q_EMIT chosen();
     });
 }
 
@@ -134,7 +134,7 @@ SpecialFieldsPanel::SpecialFieldsPanel(z7::TelemetryWorkbox& workbox, QWidget* p
         const char* name = SpecialNames[i];
         connect(buttons_[i], &QPushButton::clicked, this, [this, box = &workbox, name] {
             box->chooseSpecialField(name);
-            emit chosen();
+            Q_EMIT chosen();
         });
     }
 }
@@ -239,10 +239,10 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
         {"Special Field", "SpecialField", {396, 322, 141, 24}, [this] { workbox_.showSpecialFields(); }},
         {"Save", "BitBtn19", {396, 372, 68, 30}, [this] {
              workbox_.save();
-             emit saved();
+             Q_EMIT saved();
          }},
         {"Cancel", "BitBtn20", {469, 372, 68, 30}, [this] {
-             if (workbox_.cancel()) emit closed();
+             if (workbox_.cancel()) Q_EMIT closed();
          }},
     };
     for (const Command& command : commands) {

@@ -23,7 +23,7 @@ class TelemetryGrid : public QTableWidget {
 public:
     TelemetryGrid(z7::TelemetryWorkbox& workbox, QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void dropped();
 
 protected:
@@ -45,7 +45,7 @@ public:
     MultiplierPanel(z7::TelemetryWorkbox& workbox, QWidget* parent = nullptr);
     QRadioButton* choice(int index) const;  // 0 "0.0001" to 8 "10,000"
 
-signals:
+Q_SIGNALS:
     void chosen();
 
 private:
@@ -59,7 +59,7 @@ public:
     SpecialFieldsPanel(z7::TelemetryWorkbox& workbox, QWidget* parent = nullptr);
     QPushButton* button(int index) const { return buttons_[index]; }  // "Global Setpoint", "RealTimeClock", "Archive Data"
 
-signals:
+Q_SIGNALS:
     void chosen();
 
 private:
@@ -84,7 +84,7 @@ public:
     QRadioButton* numberingButton(int index) const;  // "Z4...Z7 Numbering", "Modbus Numbering"
     QPushButton* button(const QString& caption) const;
 
-signals:
+Q_SIGNALS:
     // Save stored the array into the project.
     void saved();
     // Cancel left the workbox (the array lists were rebuilt).

@@ -1,8 +1,8 @@
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/DropField.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/DropField.h"
+#include "uikit/QtText.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -36,9 +36,8 @@ constexpr int VisibleRows = 9;
 
 }  // namespace
 
-LadderEditorPanel::LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                                     z7::ProjectLists& lists, QWidget* parent)
-    : QGroupBox("Ladder Editor", parent), refresh_(library, lists), editor_(project, dialogs, refresh_), dialogs_(dialogs) {
+LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dialogs, QWidget* parent)
+    : QGroupBox("Ladder Editor", parent), editor_(editor), dialogs_(dialogs) {
     setObjectName("GroupBox18");
 
     kinds_ = new QButtonGroup(this);
@@ -103,7 +102,7 @@ LadderEditorPanel::LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs,
         model_->sync();
     });
 
-    model_ = new LadderGridModel(project, this);
+    model_ = new LadderGridModel(editor_.project(), this);
     grid_ = new LadderGrid(this);
     grid_->setModel(model_);
     grid_->setItemDelegate(new LadderCellDelegate(pictures_, grid_));
@@ -218,7 +217,6 @@ void LadderEditorPanel::enter() {
 }
 
 void LadderEditorPanel::projectReset() {
-    editor_.newLadder();
     for (QLineEdit* field : {rungNumber_, cellName_, cellOnDelay_, cellOffDelay_}) field->clear();
     showCoilPanel();
     model_->sync();
@@ -244,7 +242,6 @@ void LadderEditorPanel::closeCoilPanel() {
     if (!editor_.closeCoilPanel()) return;  // the editor said why; the panel stays open
     showCoilPanel();
     model_->sync();
-    emit coilStored();
 }
 
 void LadderEditorPanel::showCoilPanel() {
@@ -266,7 +263,7 @@ void LadderEditorPanel::showCoilPanel() {
     coilTag_->setFocus();
 }
 
-void LadderEditorPanel::setOnline(z7::OnlineLadder* online) {
+void LadderEditorPanel::setOnline(z7::LadderLive* online) {
     online_ = online;
     model_->setOnline(online);
     if (online_) online_->onChanged = [this] { model_->refreshColours(); };

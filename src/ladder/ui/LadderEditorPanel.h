@@ -5,7 +5,7 @@
 #include "library/ListsRefresh.h"
 #include "ladder/LadderEditor.h"
 #include "ladder/ui/LadderPictures.h"
-#include "link/OnlineLadder.h"
+#include "ladder/LadderLive.h"
 
 #include <QGroupBox>
 
@@ -22,8 +22,7 @@ class QPushButton;
 class LadderEditorPanel : public QGroupBox {
     Q_OBJECT
 public:
-    LadderEditorPanel(z7::Project& project, z7::Dialogs& dialogs, const z7::ModuleLibrary& library,
-                      z7::ProjectLists& lists, QWidget* parent = nullptr);
+    LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dialogs, QWidget* parent = nullptr);
 
     // The pictures as the program starts; the files that cannot be read are named once, the first
     // time the editor is entered.
@@ -36,7 +35,7 @@ public:
     void refresh();
 
     // Online: the grid shows the polled statuses and offers forcing; the ONLINE mark tells.
-    void setOnline(z7::OnlineLadder* online);
+    void setOnline(z7::LadderLive* online);
     // Shows or hides the ONLINE mark as the watch runs; colours are dropped when it stops.
     void updateOnline();
     QLabel* onlineMark() const { return onlineMark_; }
@@ -62,10 +61,6 @@ public:
     DropField* coilOffDelay() const { return coilOffDelay_; }
     QPushButton* coilCloseButton() const { return coilClose_; }
 
-signals:
-    // A coil tag was stored: the database views list it.
-    void coilStored();
-
 private:
     void buildCoilPanel();
     void cellClicked(int column, int row);
@@ -77,13 +72,12 @@ private:
     void visibleRowsChanged();
     void showButtonPictures();
 
-    z7::ListsRefresh refresh_;
-    z7::LadderEditor editor_;
+    z7::LadderEditor& editor_;
     z7::Dialogs& dialogs_;
     LadderPictures pictures_;
     bool missingReported_ = false;
 
-    z7::OnlineLadder* online_ = nullptr;
+    z7::LadderLive* online_ = nullptr;
     bool shownOnline_ = false;
     QLabel* onlineMark_ = nullptr;
     LadderGridModel* model_ = nullptr;

@@ -1,11 +1,11 @@
 #include "ladder/ui/LadderGrid.h"
 #include "ladder/ui/LadderPictures.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 
 #include "app/Project.h"
 #include "ladder/LadderCell.h"
-#include "link/OnlineLadder.h"
+#include "ladder/LadderLive.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -82,7 +82,7 @@ QMimeData* LadderGridModel::mimeData(const QModelIndexList& indexes) const {
 
 void LadderGridModel::refreshColours() {
     if (shownRows_ > 0)
-        emit dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
+        Q_EMIT dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1), {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void LadderGridModel::sync() {
@@ -96,15 +96,15 @@ void LadderGridModel::sync() {
         shownRows_ = rows;
         endRemoveRows();
     }
-    if (shownRows_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1));
+    if (shownRows_ > 0) Q_EMIT dataChanged(index(0, 0), index(shownRows_ - 1, LadderRung::Columns - 1));
 }
 
 void LadderGridModel::setDropTarget(const QModelIndex& target) {
     if (target == dropTarget_) return;
     const QModelIndex before = dropTarget_;
     dropTarget_ = target;
-    if (before.isValid()) emit dataChanged(before, before, {Qt::BackgroundRole});
-    if (target.isValid()) emit dataChanged(target, target, {Qt::BackgroundRole});
+    if (before.isValid()) Q_EMIT dataChanged(before, before, {Qt::BackgroundRole});
+    if (target.isValid()) Q_EMIT dataChanged(target, target, {Qt::BackgroundRole});
 }
 
 LadderCellDelegate::LadderCellDelegate(const LadderPictures& pictures, QObject* parent)
@@ -178,7 +178,7 @@ LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { emit cellClicked(index.column(), index.row()); });
+            [this](const QModelIndex& index) { Q_EMIT cellClicked(index.column(), index.row()); });
 }
 
 LadderGridModel* LadderGrid::ladderModel() const { return qobject_cast<LadderGridModel*>(model()); }
@@ -186,13 +186,13 @@ LadderGridModel* LadderGrid::ladderModel() const { return qobject_cast<LadderGri
 void LadderGrid::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid()) emit cellHovered(index.column(), index.row());
+    if (index.isValid()) Q_EMIT cellHovered(index.column(), index.row());
 }
 
 void LadderGrid::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && currentIndex().isValid()) {
-        emit cellClicked(currentIndex().column(), currentIndex().row());
+        Q_EMIT cellClicked(currentIndex().column(), currentIndex().row());
         event->accept();
         return;
     }
@@ -231,7 +231,7 @@ void LadderGrid::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    emit nameDropped(target.column(), target.row(), entry->name);
+    Q_EMIT nameDropped(target.column(), target.row(), entry->name);
 }
 
 void LadderGrid::startDrag(Qt::DropActions) {

@@ -8,7 +8,7 @@
 class LadderPictures;
 
 namespace z7 {
-class OnlineLadder;
+class LadderLive;
 class Project;
 }
 
@@ -30,7 +30,7 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     // Online: contacts passing power and coils that are on are painted green, forced ones yellow.
-    void setOnline(const z7::OnlineLadder* online) { online_ = online; }
+    void setOnline(const z7::LadderLive* online) { online_ = online; }
     void refreshColours();
 
     // Shows the rows as the project now holds them (rows added or removed, cells changed).
@@ -41,7 +41,7 @@ public:
 
 private:
     const z7::Project& project_;
-    const z7::OnlineLadder* online_ = nullptr;
+    const z7::LadderLive* online_ = nullptr;
     int shownRows_ = 0;
     QPersistentModelIndex dropTarget_;
 };
@@ -67,7 +67,7 @@ class LadderGrid : public QTableView {
 public:
     explicit LadderGrid(QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     // A click on a cell, or Space or Enter on the current cell.
     void cellClicked(int column, int row);
     void cellHovered(int column, int row);

@@ -1,5 +1,5 @@
 #include "ladder/ui/LadderPictures.h"
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 
 #include <QPainter>
 

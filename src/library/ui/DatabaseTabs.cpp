@@ -1,6 +1,6 @@
 #include "library/ui/DatabaseTabs.h"
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 
 #include "library/ProjectLists.h"
 
@@ -79,7 +79,7 @@ DatabaseTabs::DatabaseTabs(QWidget* parent) : QTabWidget(parent) {
         addTab(page, z7::tabCaptionOf(tab.kind));
         const char letter = z7::letterOf(tab.kind);
         connect(list, &QListWidget::itemPressed, this,
-                [this, letter](QListWidgetItem* item) { emit entryPressed(item->text(), letter); });
+                [this, letter](QListWidgetItem* item) { Q_EMIT entryPressed(item->text(), letter); });
     }
 }
 

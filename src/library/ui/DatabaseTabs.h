@@ -2,7 +2,7 @@
 // "Z7 DATABASES": six tabs, each with the sorted name list of one database (Design) and its compiled
 // address grid (Debug). The name lists are drag sources for the editors that bind names.
 #include "app/Project.h"
-#include "app/ui/DatabaseDrop.h"
+#include "uikit/DatabaseDrop.h"
 
 #include <QTabWidget>
 
@@ -30,7 +30,7 @@ public:
     QListWidget* nameList(z7::DatabaseKind kind) const { return lists_[static_cast<int>(kind)]; }
     QTableWidget* grid(z7::DatabaseKind kind) const { return grids_[static_cast<int>(kind)]; }
 
-signals:
+Q_SIGNALS:
     // The mouse went down on a name: it becomes the selected variable.
     void entryPressed(const QString& name, char kindLetter);
 

@@ -1,6 +1,6 @@
 #include "library/ui/DefinitionPanelWidget.h"
 
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 #include "library/DefinitionPanel.h"
 
 #include <QButtonGroup>

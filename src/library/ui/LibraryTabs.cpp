@@ -23,7 +23,7 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
         lists_[category] = list;
         addTab(page, z7::libraryTabCaption(category));
         connect(list, &QListWidget::itemClicked, this,
-                [this, category](QListWidgetItem* item) { emit moduleClicked(category, item->text()); });
+                [this, category](QListWidgetItem* item) { Q_EMIT moduleClicked(category, item->text()); });
     }
     ladderPage_ = new QWidget;
     addTab(ladderPage_, "Ladder");
@@ -38,8 +38,8 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     addTab(basicPage_, "BASIC");
 
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
-        if (widget(index) == ladderPage_) emit ladderEntered();
-        if (widget(index) == basicPage_) emit basicEntered();
+        if (widget(index) == ladderPage_) Q_EMIT ladderEntered();
+        if (widget(index) == basicPage_) Q_EMIT basicEntered();
     });
     // A click on a tab gives the control the focus, which keeps it open; the click alone opens it
     // even where the window cannot take the focus.
@@ -50,8 +50,8 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     // currentChanged.
     connect(this, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index < 0 || index != currentIndex()) return;
-        if (widget(index) == ladderPage_) emit ladderEntered();
-        if (widget(index) == basicPage_) emit basicEntered();
+        if (widget(index) == ladderPage_) Q_EMIT ladderEntered();
+        if (widget(index) == basicPage_) Q_EMIT basicEntered();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }

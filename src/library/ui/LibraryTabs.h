@@ -29,7 +29,7 @@ public:
     void collapse();
     bool isOpen() const { return height() == OpenHeight; }
 
-signals:
+Q_SIGNALS:
     void moduleClicked(int category, const QString& name);
     void ladderEntered();
     void basicEntered();

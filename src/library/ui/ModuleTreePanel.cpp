@@ -1,6 +1,6 @@
 #include "library/ui/ModuleTreePanel.h"
 
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 #include "library/ModuleTree.h"
 
 #include <QHeaderView>
@@ -44,12 +44,12 @@ ModuleTreePanel::ModuleTreePanel(z7::ModuleTree& tree, QWidget* parent)
         {"Edit Module", [this] {
              if (!core_.editFromTree(selectedNode())) return;
              hide();
-             emit workspaceOpened();
+             Q_EMIT workspaceOpened();
          }},
         {"Delete from Project", [this] {
              core_.deleteFromTree(selectedNode());
              showBuilt();
-             emit instanceDeleted();
+             Q_EMIT instanceDeleted();
          }},
         {"Full Tree", [this] {
              core_.showFullTree();

@@ -23,7 +23,7 @@ public:
     // The text of the selected node, or empty.
     std::string selectedNode() const;
 
-signals:
+Q_SIGNALS:
     // "Edit Module" opened the workspace for the selected instance.
     void workspaceOpened();
     // "Delete from Project" may have changed the project.

@@ -1,7 +1,7 @@
 #include "library/ui/ModuleWorkspacePanel.h"
 
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 #include "library/ModuleWorkspace.h"
 
 #include <QDragEnterEvent>
@@ -88,7 +88,7 @@ void WorkspaceGrid::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    emit entryDropped(row, entry->name);
+    Q_EMIT entryDropped(row, entry->name);
 }
 
 ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidget* parent)
@@ -270,7 +270,7 @@ void ModuleWorkspacePanel::saveClicked() {
     const auto result = workspace_.saveWorkspace();
     if (result == z7::ModuleWorkspace::SaveResult::Saved) {
         hide();
-        emit closed();
+        Q_EMIT closed();
         return;
     }
     if (result == z7::ModuleWorkspace::SaveResult::NameRefused) name_->setFocus();
@@ -280,7 +280,7 @@ void ModuleWorkspacePanel::cancelClicked() {
     leaveValueEditor();
     if (!workspace_.cancelWorkspace()) return;
     hide();
-    emit closed();
+    Q_EMIT closed();
 }
 
 void ModuleWorkspacePanel::toggleClicked() {

@@ -22,7 +22,7 @@ public:
     // The row highlighted by a drag, -1 for none.
     int dropRow() const { return dropRow_; }
 
-signals:
+Q_SIGNALS:
     void entryDropped(int row, const QString& name);
 
 protected:
@@ -55,7 +55,7 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* toggleButton() const { return toggle_; }
 
-signals:
+Q_SIGNALS:
     // Save or Cancel closed the workspace; the core's lastClosed() says what to show again.
     void closed();
 

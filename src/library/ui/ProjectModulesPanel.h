@@ -25,7 +25,7 @@ public:
     // The selected line of the list on the visible tab, or empty.
     std::string selectedLine() const;
 
-signals:
+Q_SIGNALS:
     void detailsClicked();
     void treeClicked();
     void deleteClicked();

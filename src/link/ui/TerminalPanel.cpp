@@ -1,6 +1,6 @@
 #include "link/ui/TerminalPanel.h"
 
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ void TerminalMemo::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);  // the caret keys move through what is shown
         return;
     }
-    for (const char c : bytes) emit typed(c);
+    for (const char c : bytes) Q_EMIT typed(c);
     event->accept();
 }
 

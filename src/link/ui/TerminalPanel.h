@@ -19,7 +19,7 @@ class TerminalMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TerminalMemo(QWidget* parent = nullptr);
-signals:
+Q_SIGNALS:
     void typed(char c);
 
 protected:
@@ -46,7 +46,7 @@ public:
     // "3:", "Board # in master Z7/Z3 to TX:", "Port # in master Z7/Z3 to TX:".
     QSpinBox* remoteSpin(int index) const { return spins_[static_cast<std::size_t>(index)]; }
 
-signals:
+Q_SIGNALS:
     void sendPgmClicked();
     void sendOsClicked();
     void stopPgmClicked();

@@ -1,7 +1,7 @@
 #include "link/ui/WatchPanel.h"
 
-#include "app/ui/DatabaseDrop.h"
-#include "app/ui/QtText.h"
+#include "uikit/DatabaseDrop.h"
+#include "uikit/QtText.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,8 +39,8 @@ protected:
             const int row = grid_->currentRow();
             const int column = grid_->currentColumn();
             if (key == Enter || key == CtrlK) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
                 panel_.keyIn(row, column, key);
                 return true;
             }

@@ -46,7 +46,7 @@ public:
     void keyIn(int row, int column, char key);
     bool dropOn(int row, int column, const QString& name);
 
-signals:
+Q_SIGNALS:
     void cancelClicked();
 
 private:

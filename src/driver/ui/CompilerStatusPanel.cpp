@@ -1,7 +1,7 @@
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
 
-#include "app/ui/LoadProgressPanel.h"
-#include "app/ui/QtText.h"
+#include "uikit/LoadProgressPanel.h"
+#include "uikit/QtText.h"
 
 #include <QApplication>
 #include <QGroupBox>

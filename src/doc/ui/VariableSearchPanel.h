@@ -19,7 +19,7 @@ public:
     QLineEdit* searchField() const { return searchField_; }
     QListWidget* results() const { return results_; }
 
-signals:
+Q_SIGNALS:
     void cancelClicked();
 
 private:

@@ -36,7 +36,7 @@ public:
         QtTickTimer* paused_ = nullptr;
     };
 
-public slots:
+public Q_SLOTS:
     // What a timeout does; public so that the owner (and tests) can tick by hand.
     void fire();
 

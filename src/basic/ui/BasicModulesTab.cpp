@@ -1,7 +1,7 @@
-#include "library/ui/BasicModulesTab.h"
+#include "basic/ui/BasicModulesTab.h"
 
 #include "app/Text.h"
-#include "app/ui/QtText.h"
+#include "uikit/QtText.h"
 #include "basic/BasicProjectModules.h"
 #include "library/ProjectLists.h"
 #include "library/ui/LibraryTabs.h"
@@ -47,13 +47,13 @@ BasicModulesTab::BasicModulesTab(z7::BasicProjectModules& modules, const std::st
     connect(&tabs, &LibraryTabs::basicEntered, this, &BasicModulesTab::refreshFiles);
     connect(openEditor_, &QPushButton::clicked, this, [this] {
         const std::string file = modules_.editorFile();
-        emit openEditorClicked(file.empty() ? QString() : toQt(basicDirectory_ + file));
+        Q_EMIT openEditorClicked(file.empty() ? QString() : toQt(basicDirectory_ + file));
     });
     connect(openForProject_, &QPushButton::clicked, this, [this] {
-        if (modules_.openBasicNew()) emit workspaceOpened();
+        if (modules_.openBasicNew()) Q_EMIT workspaceOpened();
     });
     connect(editModule_, &QPushButton::clicked, this, [this] {
-        if (modules_.openBasicEdit(selectedProjectLine())) emit workspaceOpened();
+        if (modules_.openBasicEdit(selectedProjectLine())) Q_EMIT workspaceOpened();
     });
     connect(delete_, &QPushButton::clicked, this, [this] { modules_.deleteFromProject(selectedProjectLine()); });
 }

@@ -23,7 +23,7 @@ public:
     QLabel* repeatLabel() const { return repeats_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-signals:
+Q_SIGNALS:
     void cancelClicked();
 
 private:

@@ -33,11 +33,11 @@ public:
     // "Basic Modules in Project", sorted, from the rebuilt project lists.
     void fill(const z7::ProjectLists& lists);
 
-public slots:
+public Q_SLOTS:
     // Re-reads the file list from the BASIC directory field (the tab click; after the editor closed).
     void refreshFiles();
 
-signals:
+Q_SIGNALS:
     // "  Open Editor ": the path of the selected file, empty when none is selected.
     void openEditorClicked(const QString& path);
     // The workspace was opened for a BASIC module instance.

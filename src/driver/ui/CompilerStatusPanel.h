@@ -33,7 +33,7 @@ public:
     QLabel* compilingLabel() const { return compiling_; }
     QPushButton* dismissButton() const { return dismiss_; }
 
-public slots:
+public Q_SLOTS:
     void cancel();
 
 private:

@@ -27,7 +27,7 @@ public:
     QButtonGroup* wordLengthGroup() const { return groups_[4]; }
     QLabel* deviceLabel(int port) const { return devices_[port - 1]; }  // 1 to 8
 
-signals:
+Q_SIGNALS:
     void closeClicked();
 
 protected:

@@ -1,4 +1,4 @@
-#include "app/ui/Background.h"
+#include "shell/Background.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +36,6 @@ void Background::paintEvent(QPaintEvent*) {
 
 void Background::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
-    emit clicked();
+    Q_EMIT clicked();
     QWidget::mousePressEvent(event);
 }

@@ -1,5 +1,5 @@
-#include "library/ui/VariableSearchPanel.h"
-#include "app/ui/QtText.h"
+#include "doc/ui/VariableSearchPanel.h"
+#include "uikit/QtText.h"
 
 #include "doc/VariableSearch.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/DropTableView.h"
+#include "uikit/DropTableView.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

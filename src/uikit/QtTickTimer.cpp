@@ -1,4 +1,4 @@
-#include "app/ui/QtTickTimer.h"
+#include "uikit/QtTickTimer.h"
 
 namespace {
 // The timer whose tick is running now (ticks do not nest across timers in one thread, but a dialog's

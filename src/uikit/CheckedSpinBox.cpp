@@ -1,4 +1,4 @@
-#include "app/ui/CheckedSpinBox.h"
+#include "uikit/CheckedSpinBox.h"
 
 #include <QLineEdit>
 
@@ -24,7 +24,7 @@ void CheckedSpinBox::setValue(int value) {
 
 void CheckedSpinBox::stepBy(int steps) {
     const long long target = std::clamp<long long>(static_cast<long long>(value_) + steps, minimum_, maximum_);
-    if (target != value_) emit stepped(static_cast<int>(target));
+    if (target != value_) Q_EMIT stepped(static_cast<int>(target));
 }
 
 QValidator::State CheckedSpinBox::validate(QString&, int&) const {
@@ -47,6 +47,6 @@ void CheckedSpinBox::finishTyping() {
     const QString text = lineEdit()->text();
     if (text == QString::number(value_)) return;
     handing_ = true;
-    emit typed(text);
+    Q_EMIT typed(text);
     handing_ = false;
 }

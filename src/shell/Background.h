@@ -13,7 +13,7 @@ public:
     explicit Background(QPixmap picture, QWidget* parent = nullptr);
     const QPixmap& picture() const { return picture_; }
 
-signals:
+Q_SIGNALS:
     void clicked();
 
 protected:

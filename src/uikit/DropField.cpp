@@ -1,6 +1,6 @@
-#include "app/ui/DropField.h"
+#include "uikit/DropField.h"
 
-#include "app/ui/DatabaseDrop.h"
+#include "uikit/DatabaseDrop.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -55,12 +55,12 @@ void DropField::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    emit dropped(event->mimeData());
+    Q_EMIT dropped(event->mimeData());
 }
 
 void DropField::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
-        emit cleared();
+        Q_EMIT cleared();
         event->accept();
         return;
     }

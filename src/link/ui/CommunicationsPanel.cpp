@@ -1,5 +1,5 @@
-#include "app/ui/CommunicationsPanel.h"
-#include "app/ui/QtText.h"
+#include "link/ui/CommunicationsPanel.h"
+#include "uikit/QtText.h"
 
 #include "link/PortMap.h"
 #include "app/Preferences.h"

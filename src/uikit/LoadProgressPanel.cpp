@@ -1,4 +1,4 @@
-#include "app/ui/LoadProgressPanel.h"
+#include "uikit/LoadProgressPanel.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -16,7 +16,7 @@ public:
     std::function<bool(const QMimeData*)> accepts;
     bool dropHighlighted() const { return highlighted_; }
 
-signals:
+Q_SIGNALS:
     void dropped(const QMimeData* data);
     void cleared();
 

@@ -20,7 +20,7 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
-signals:
+Q_SIGNALS:
     // An arrow, a wheel turn or Up/Down chose this value.
     void stepped(int value);
     // Enter or leaving the box with a text other than the shown value.

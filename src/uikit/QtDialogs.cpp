@@ -1,9 +1,9 @@
-#include "app/ui/QtDialogs.h"
-#include "app/ui/QtText.h"
+#include "uikit/QtDialogs.h"
+#include "uikit/QtText.h"
 
 #include "app/Files.h"
 #include "app/Text.h"
-#include "app/ui/QtTickTimer.h"
+#include "uikit/QtTickTimer.h"
 
 #include <QApplication>
 #include <QFileDialog>

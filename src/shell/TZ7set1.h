@@ -1,20 +1,11 @@
 #pragma once
-// The main window: owns the project, the module library, the preferences and the project commands,
-// lays every editor panel over its client area and turns menu, toolbar and panel events into core calls.
-#include "app/Dialogs.h"
+// The main window, the shell over every subsystem's window: it owns the session, registers every
+// editor panel over its client area, and turns menu, toolbar and panel events into session calls.
+// It redraws from the session's events.
 #include "app/Mode.h"
-#include "app/Preferences.h"
-#include "app/Project.h"
-#include "app/ProjectCommands.h"
-#include "cards/CardCageEditor.h"
-#include "doc/VariableSearch.h"
-#include "library/ListsRefresh.h"
-#include "editors/TelemetryWorkbox.h"
-#include "library/ModuleLibrary.h"
-#include "library/ProjectLists.h"
-#include "link/LinkSession.h"
-#include "link/OnlineLadder.h"
-#include "library/SelectedVariable.h"
+#include "session/Session.h"
+#include "shell/MainActions.h"
+#include "shell/PanelRegistry.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,17 +51,6 @@ class TableEditorPanel;
 class VariableSearchPanel;
 class TBasEditForm;
 
-namespace z7 {
-class DisplayEditor;
-}
-
-namespace z7 {
-class BasicProjectModules;
-class DefinitionPanel;
-class ModuleTree;
-class ModuleWorkspace;
-}
-
 class TZ7set1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -80,23 +60,25 @@ public:
             const z7::LinkSession::TimerMaker& timers = {});
     ~TZ7set1() override;
 
-    z7::Project& project() { return project_; }
-    const z7::ModuleLibrary& library() const { return library_; }
-    z7::Preferences& preferences() { return preferences_; }
-    z7::ProjectCommands& commands() { return *commands_; }
-    const z7::ProjectLists& lists() const { return lists_; }
-    z7::Dialogs& dialogs() { return dialogs_; }
-    const std::string& programDirectory() const { return programDirectory_; }
-    z7::Mode mode() const { return mode_.mode; }
+    z7::Session& session() { return *session_; }
+    // The session's parts most callers want.
+    z7::Project& project() { return session_->project(); }
+    const z7::ModuleLibrary& library() const { return session_->library(); }
+    z7::Preferences& preferences() { return session_->preferences(); }
+    z7::ProjectCommands& commands() { return session_->commands(); }
+    const z7::ProjectLists& lists() const { return session_->lists(); }
+    z7::Dialogs& dialogs() { return session_->dialogs(); }
+    z7::Mode mode() const { return session_->mode().mode; }
 
+    const MainActions& actions() const { return actions_; }
     // The panel with this caption (one of the editor panels laid over the client area), or null.
-    QGroupBox* panel(const QString& caption) const;
-    const std::vector<QGroupBox*>& panels() const { return panelOrder_; }
+    QGroupBox* panel(const QString& caption) const { return registry_.panel(caption); }
+    const std::vector<QGroupBox*>& panels() const { return registry_.boxes(); }
     void showInFront(QGroupBox* panel);
 
     void setMode(z7::Mode mode);
     // Rebuilds every derived list from the project and shows them.
-    void rebuildProjectLists();
+    void rebuildProjectLists() { session_->rebuildProjectLists(); }
     void showMarks();
     void showMemoryUse();
     // Writes Z7Setup.ini and hides "Preferences" and "Communications Setup"; false after telling the user.
@@ -104,7 +86,7 @@ public:
     void collapseLibraryTabs();
     void setListErrorsEnabled(bool enabled);
 
-    // The widgets, for the panels that later work adds and for tests.
+    // The widgets, for tests and for the pictures of the README.
     LibraryTabs* libraryTabs() const { return libraryTabs_; }
     DatabaseTabs* databaseTabs() const { return databaseTabs_; }
     ProjectModulesPanel* projectModules() const { return projectModules_; }
@@ -114,8 +96,6 @@ public:
     VariableSearchPanel* variableSearchPanel() const { return searchPanel_; }
     CompilerStatusPanel* compilerStatus() const { return compilerStatus_; }
     LadderEditorPanel* ladderEditor() const { return ladderEditor_; }
-    z7::DisplayEditor& displayEditor() { return *displayEditor_; }
-    z7::TelemetryWorkbox& telemetryWorkbox() { return workbox_; }
     DisplaysPage* displaysPage() const { return displaysPage_; }
     DisplayEditorPanel* displayPanel() const { return displayPanel_; }
     TelemetryArraysPage* telemetryArraysPage() const { return arraysPage_; }
@@ -124,38 +104,28 @@ public:
     SpeechReportPanel* speechReportSetup() const { return speechReportSetup_; }
     TBasEditForm* basicEditor() const;  // null while it is closed
     Background* background() const { return background_; }
-    z7::LinkSession& linkSession() { return *link_; }
     TerminalPanel* terminalPanel() const { return terminal_; }
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
-    z7::CardCageEditor& cardCage() { return *cardCage_; }
-    z7::ModuleWorkspace& workspace() { return *workspace_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
-    z7::BasicProjectModules& basicModules() { return *basicModules_; }
     BasicModulesTab* basicModulesTab() const { return basicTab_; }
-    z7::DefinitionPanel& definition() { return *definition_; }
     DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
-    z7::ModuleTree& moduleTree() { return *tree_; }
     ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
-    QAction* toolbarAction(const QString& caption) const;
-    QToolButton* openProjectButton() const { return openButton_; }
-    // "Name1" to "Name10" of the "Open Proj" drop-down.
-    const std::vector<QAction*>& recentActions() const { return recentActions_; }
     QLabel* statusPanel(int index) const { return statusPanels_[index]; }  // 0 to 2
     QRadioButton* modeButton(z7::Mode mode) const { return modeButtons_[static_cast<int>(mode)]; }
     QLineEdit* osAtLastSave() const { return osAtLastSave_; }
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
 
     // The name last pressed in a database list, with its kind letter; what drop targets take.
-    QString selectedVariable() const { return QString::fromLocal8Bit(selected_.name.c_str()); }
-    char selectedVariableKind() const { return selected_.kindLetter; }
+    QString selectedVariable() const { return QString::fromLocal8Bit(session_->selected().name.c_str()); }
+    char selectedVariableKind() const { return session_->selected().kindLetter; }
 
     // Run when the window closes after the preferences are written (the link closes its port here).
     std::vector<std::function<void()>> closeHooks;
 
-public slots:
+public Q_SLOTS:
     void newClicked();
     void openClicked();
     void openRecentClicked(int index);
@@ -213,9 +183,12 @@ private:
     void buildStatusBar();
     void buildClientArea();
     void buildPanels();
+    void registerPanel(QGroupBox* box, QRect place, QAction* showAction = nullptr, QStringList hides = {});
     void loadLibrary();
-    void projectChanged();
-    void projectReset();
+    // What the session announced.
+    void sessionEvent(z7::SessionEvent event);
+    void projectReplaced();
+    void namesChanged();
     void refreshRecentNames();
     void marksChanged();
     // The Debug view of the databases: the compiled tables of the last compile, the telemetry rows.
@@ -229,25 +202,10 @@ private:
     // After a link command: the page in front when the link opened.
     void showLinkPage();
 
-    z7::Dialogs& dialogs_;
-    std::string programDirectory_;
-    z7::Project project_;
-    z7::ModuleLibrary library_;
-    z7::Preferences preferences_;
-    std::unique_ptr<z7::ProjectCommands> commands_;
-    z7::ProjectLists lists_;
-    z7::ModeSwitch mode_;
-    z7::VariableSearch search_;
-    z7::ListsRefresh listsRefresh_ {library_, lists_};
-    // Held apart: its header cannot follow Qt's (the display records name their fields "slots").
-    std::unique_ptr<z7::DisplayEditor> displayEditor_;
-    z7::TelemetryWorkbox workbox_ {project_, dialogs_, listsRefresh_};
-    std::unique_ptr<z7::LinkSession> link_;
-    std::unique_ptr<z7::OnlineLadder> onlineLadder_;  // the ladder view while the watch runs
-    std::unique_ptr<z7::ModuleWorkspace> workspace_;
-    std::unique_ptr<z7::BasicProjectModules> basicModules_;
-    std::unique_ptr<z7::DefinitionPanel> definition_;
-    std::unique_ptr<z7::ModuleTree> tree_;
+    std::unique_ptr<z7::Session> session_;
+    int subscription_ = 0;
+    MainActions actions_;
+    PanelRegistry registry_;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;
@@ -271,20 +229,13 @@ private:
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     QPointer<TBasEditForm> basicEditor_;
-    std::unique_ptr<z7::CardCageEditor> cardCage_;
     CardCagePanel* cardPanel_ = nullptr;
     ModuleWorkspacePanel* workspacePanel_ = nullptr;
     BasicModulesTab* basicTab_ = nullptr;
     DefinitionPanelWidget* definitionPanel_ = nullptr;
     ModuleTreePanel* treePanel_ = nullptr;
-    std::map<QString, QGroupBox*> panelsByCaption_;
-    std::vector<QGroupBox*> panelOrder_;
-    std::map<QString, QAction*> toolbarActions_;
-    QToolButton* openButton_ = nullptr;
-    std::vector<QAction*> recentActions_;
     QLabel* statusPanels_[3] = {};
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;
-    z7::SelectedVariable selected_;
 };

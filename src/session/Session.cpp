@@ -1,0 +1,84 @@
+#include "session/Session.h"
+
+#include "compiler/CompileContext.h"
+
+namespace z7 {
+
+Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSession::TimerMaker& timers)
+    : dialogs_(dialogs), programDirectory_(std::move(programDirectory)),
+      commands_(project_, library_, preferences_, dialogs_), listsRefresh_(library_, lists_, &events_),
+      workspace_(project_, library_, dialogs_), basicModules_(project_, workspace_, dialogs_), definition_(library_),
+      tree_(project_, library_, workspace_, dialogs_), cardCage_(project_, library_, dialogs_),
+      ladder_(project_, dialogs_, listsRefresh_), displays_(project_, dialogs_), workbox_(project_, dialogs_, listsRefresh_),
+      tables_(project_, dialogs_, listsRefresh_), speech_(project_, dialogs_, listsRefresh_),
+      link_(std::make_unique<LinkSession>(dialogs_, timers, project_.controllerOsVersion)),
+      onlineLadder_(std::make_unique<OnlineLadder>(link_->watch(), link_->link(), project_)) {
+    project_.onMarksChanged = [this] { events_.announce(SessionEvent::MarksChanged); };
+    workspace_.onListsChanged = [this] { rebuildProjectLists(); };
+    workspace_.treeOpen = [this] { return tree_.treeOpen(); };
+    basicModules_.onListsChanged = [this] { rebuildProjectLists(); };
+    commands_.addResetHook([this] { projectReset(); });
+    // The commands report every New, Open and Save; only a reset before them replaced the project.
+    commands_.onProjectChanged = [this] {
+        if (!replaced_) {
+            events_.announce(SessionEvent::MarksChanged);
+            return;
+        }
+        replaced_ = false;
+        listsRefresh_.rebuild(project_);
+        events_.announce(SessionEvent::ProjectReplaced);
+    };
+    link_->onChange = [this] { events_.announce(SessionEvent::LinkState); };
+}
+
+Session::~Session() {
+    link_->onChange = nullptr;
+    project_.onMarksChanged = nullptr;
+    commands_.onProjectChanged = nullptr;
+}
+
+bool Session::readPreferences() {
+    std::string error;
+    if (z7::readPreferences(programDirectory_, preferences_, error)) return true;
+    dialogs_.error(error);
+    return false;
+}
+
+std::vector<std::string> Session::loadLibrary() {
+    std::vector<std::string> messages;
+    library_.load(preferences_.systemDirectory, messages);
+    return messages;
+}
+
+bool Session::savePreferences() {
+    std::string error;
+    if (z7::savePreferences(programDirectory_, preferences_, error)) return true;
+    dialogs_.error(error);
+    return false;
+}
+
+void Session::compileFinished(std::unique_ptr<CompileContext> compile) {
+    lastCompile_ = std::move(compile);
+    // New RAM assignments went back into the project; the lists show them.
+    listsRefresh_.rebuild(project_);
+    events_.announce(SessionEvent::CompileFinished);
+}
+
+std::string Session::addressOf(const std::string& name) const {
+    return lastCompile_ ? LookupAddress(*lastCompile_, name) : std::string();
+}
+
+void Session::rebuildProjectLists() { listsRefresh_.rebuild(project_); }
+
+void Session::projectReset() {
+    mode_.setMode(Mode::Design);
+    workspace_.close();
+    tree_.closeTree();
+    ladder_.newLadder();
+    // The watch table and the last compile's messages and tables belong to the old project.
+    link_->watch().reset();
+    lastCompile_.reset();
+    replaced_ = true;
+}
+
+}  // namespace z7

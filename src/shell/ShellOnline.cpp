@@ -1,0 +1,181 @@
+// The shell's compile, link, watch and documentation commands.
+#include "shell/TZ7set1.h"
+
+#include "doc/ui/DocumentationPanel.h"
+#include "driver/ui/CompilerStatusPanel.h"
+#include "ladder/ui/LadderEditorPanel.h"
+#include "library/ui/DatabaseTabs.h"
+#include "library/ui/LibraryTabs.h"
+#include "editors/ui/TelemetryPanels.h"
+#include "link/ui/TerminalPanel.h"
+#include "link/ui/WatchPanel.h"
+#include "uikit/GridRows.h"
+#include "uikit/LoadProgressPanel.h"
+#include "uikit/QtText.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+using z7ui::toQt;
+
+void TZ7set1::compileClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    showInFront(panel("Compiler Status"));
+    setCommandsEnabled(false);
+    const z7::CompileResult result = compilerStatus_->compile(session_->project(), session_->library(), session_->preferences());
+    setCommandsEnabled(true);
+    setListErrorsEnabled(!result.success);
+    // New RAM assignments went back into the project; its lists and marks show them.
+    rebuildProjectLists();
+    fillDebugGrids();
+    showMemoryUse();
+    showMarks();
+    statusPanels_[2]->setText(toQt(result.statusText));
+}
+
+void TZ7set1::fillDebugGrids() {
+    if (const z7::CompileContext* compiled = compilerStatus_->lastCompile()) {
+        auto symbolRows = [](const z7::SymbolTable& table, bool withBit) {
+            std::vector<std::vector<std::string>> rows;
+            for (const z7::SymbolRow& row : table.rows()) {
+                rows.push_back({row.name, row.value, row.address});
+                if (withBit) rows.back().push_back(row.bit);
+            }
+            return rows;
+        };
+        z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Float), symbolRows(compiled->symbols.floats, false));
+        z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Integer), symbolRows(compiled->symbols.integers, false));
+        z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Status), symbolRows(compiled->symbols.statuses, true));
+        z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::String), symbolRows(compiled->symbols.strings, false));
+    }
+    refreshTelemetryViews();
+}
+
+void TZ7set1::refreshTelemetryViews() {
+    session_->workbox().refreshArrayLists();
+    arraysPage_->showLists();
+    const z7::Project& project = session_->project();
+    z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Tx), project.txRows);
+    z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Rx), project.rxRows);
+}
+
+void TZ7set1::compileForLoad(std::vector<std::string>& image) {
+    compileClicked();
+    if (!session_->project().needToCompile && compilerStatus_->lastCompile())
+        image = compilerStatus_->lastCompile()->image.lines();
+}
+
+void TZ7set1::showLinkPage() {
+    if (session_->link().link().terminalVisible()) {
+        panel("Compiler Status")->hide();
+        showInFront(terminal_);
+        terminal_->focusText();
+    }
+    linkChanged();
+}
+
+void TZ7set1::linkChanged() {
+    if (ladderEditor_) ladderEditor_->updateOnline();
+    if (!terminal_) return;
+    terminal_->refresh();
+    z7::LinkSession& link = session_->link();
+    const z7::LoadProgress& p = link.loader().progress();
+    if (p.visible) {
+        loaderShowsProgress_ = true;
+        loadProgress_->showProgress(toQt(p.caption), toQt(p.label), p.gauge, p.gaugeRed ? QColor(Qt::red) : QColor(Qt::blue),
+                                    toQt(p.repeats));
+    } else if (loaderShowsProgress_) {
+        loaderShowsProgress_ = false;
+        loadProgress_->hide();
+    }
+    if (!link.link().terminalVisible() && !terminal_->isHidden()) terminal_->hide();
+    if (link.watch().visible())
+        watchPanel_->refresh();
+    else if (!watchPanel_->isHidden())
+        watchPanel_->hide();
+}
+
+void TZ7set1::sendPgmClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    z7::LinkSession& link = session_->link();
+    link.configure(session_->preferences());
+    link.loader().sendPgm(session_->project(), [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });
+    showLinkPage();
+}
+
+void TZ7set1::remoteStartClicked() {
+    if (compilerStatus_->running()) return;
+    z7::LinkSession& link = session_->link();
+    link.configure(session_->preferences());
+    link.loader().startRemote(session_->project(),
+                              [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); },
+                              terminal_->remoteParameters());
+    showLinkPage();
+}
+
+void TZ7set1::sendOsClicked() {
+    session_->link().configure(session_->preferences());
+    session_->link().loader().sendOs();
+    showLinkPage();
+}
+
+void TZ7set1::stopPgmClicked() {
+    session_->link().configure(session_->preferences());
+    session_->link().loader().stopPgm();
+    showLinkPage();
+}
+
+void TZ7set1::sendRtcClicked() {
+    z7::sendRtc(session_->link().link());
+    terminal_->refresh();
+    terminal_->focusText();
+}
+
+void TZ7set1::closeTerminalClicked() {
+    session_->link().link().CloseTerminal();
+    linkChanged();
+}
+
+void TZ7set1::terminalClicked() {
+    collapseLibraryTabs();
+    panel("Compiler Status")->hide();
+    session_->link().configure(session_->preferences());
+    session_->link().link().OpenTerminal();
+    showLinkPage();
+}
+
+void TZ7set1::watchClicked() {
+    if (compilerStatus_->running()) return;
+    collapseLibraryTabs();
+    session_->link().configure(session_->preferences());
+    z7::WatchTable& watch = session_->link().watch();
+    watch.setAddressLookup([this](const std::string& name) {
+        const z7::CompileContext* compiled = compilerStatus_->lastCompile();
+        return compiled ? z7::LookupAddress(*compiled, name) : std::string();
+    });
+    if (!watch.open(session_->project(), [this](z7::Project&) { compileClicked(); })) return;
+    panel("Compiler Status")->hide();
+    watchPanel_->refresh();
+    showInFront(watchPanel_);
+    watchPanel_->grid()->setFocus();
+    if (ladderEditor_) ladderEditor_->updateOnline();
+}
+
+void TZ7set1::closeWatch() {
+    session_->link().watch().close();
+    watchPanel_->hide();
+    if (ladderEditor_) ladderEditor_->updateOnline();
+}
+
+void TZ7set1::listErrorsClicked() { showInFront(panel("Compiler Status")); }
+
+void TZ7set1::documentClicked() {
+    documentPanel_->open(session_->project());
+    showInFront(documentPanel_);
+}
+
+void TZ7set1::generateClicked() {
+    documentPanel_->generate(session_->project(), session_->library(), session_->preferences());
+}
