@@ -730,6 +730,10 @@ void TZ7set1::watchClicked() {
         const z7::CompileContext* compiled = compilerStatus_->lastCompile();
         return compiled ? z7::LookupAddress(*compiled, name) : std::string();
     });
+    watch.setStringLengthLookup([this](const std::string& name) {
+        const z7::CompileContext* compiled = compilerStatus_->lastCompile();
+        return compiled ? z7::LookupStringLength(*compiled, name) : std::nullopt;
+    });
     if (!watch.open(project_, [this](z7::Project&) { compileClicked(); })) return;
     panel("Compiler Status")->hide();
     watchPanel_->refresh();
@@ -846,7 +850,7 @@ TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
     }
     if (!path.isEmpty()) {
         std::string file = fromQt(path);
-        if (z7::directoryOf(file).empty()) file = preferences_.basicDirectory + file;
+        if (z7::directoryOf(file).empty()) file = z7::pathIn(preferences_.basicDirectory, file);
         basicEditor_->openFile(toQt(file));
     }
     basicEditor_->show();
