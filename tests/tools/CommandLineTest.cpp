@@ -318,6 +318,36 @@ TEST(CommandLine, WatchReleasesItsForcesUnlessToldToKeepThem) {
     EXPECT_EQ(input(), "PUMP1RUN.In = 1");
     EXPECT_EQ(z7c("watch --release-all" + common, dir).status, 0);
     EXPECT_EQ(input(), "PUMP1RUN.In = 0");
+
+    // Ctrl-C in the middle of a long watch: the force goes all the same.
+    std::vector<std::string> arguments = {BinDir + "z7c", "watch", "RUNNING.Coil", "--set", "PUMP1RUN.In=1", "--polls", "1000"};
+    for (const std::string& word : z7::splitFields(common.substr(1), ' ')) arguments.push_back(word);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        std::freopen(dir.file("watch.err").c_str(), "w", stderr);
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first values printed: the force is in place.
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') {
+    }
+    ::kill(watcher, SIGINT);
+    int status = 0;
+    ::waitpid(watcher, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(contains(dir.read("watch.err"), "interrupted")) << dir.read("watch.err");
+    EXPECT_EQ(input(), "PUMP1RUN.In = 0");
 }
 
 // The last image lay on disk: a damaged one is refused before the port is even opened.

@@ -10,6 +10,7 @@
 #include "link/LinkSession.h"
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -224,6 +225,10 @@ bool planWatch(const WatchOptions& o, WatchPlan& plan) {
     return true;
 }
 
+// Ctrl-C or a kill ends the polls early; what was forced is still released on the way out.
+volatile std::sig_atomic_t interrupted = 0;
+void stopWatching(int) { interrupted = 1; }
+
 // Slots 1 to 14 on the left, then 16 to 29 on the right, as the table fills.
 int slotOfIndex(std::size_t i) { return z7::WatchTable::slotOf(static_cast<int>(i % 14) + 1, i >= 14); }
 
@@ -309,9 +314,14 @@ int runWatch(WatchOptions& o) {
             std::cout << plan.names[i] << " = " << s->watch.value(slotOfIndex(i)) << (i + 1 < plan.names.size() ? "   " : "\n");
         std::cout << std::flush;
     };
+    struct sigaction stop {};
+    stop.sa_handler = stopWatching;
+    ::sigaction(SIGINT, &stop, nullptr);
+    ::sigaction(SIGTERM, &stop, nullptr);
     // Each poll takes a second; a controller that never answers is given two more.
     const std::int64_t deadline = s->loop.nowUs() + (o.polls + 3) * std::int64_t{1'000'000};
-    while (replies < o.polls && s->loop.nowUs() < deadline && s->port.PortOpen()) s->loop.runOnce(50);
+    while (!interrupted && replies < o.polls && s->loop.nowUs() < deadline && s->port.PortOpen()) s->loop.runOnce(50);
+    if (interrupted) std::cerr << "interrupted\n";
     // Nobody watches once z7c has gone: what it forced goes back to the program unless told otherwise.
     std::vector<std::string> forced;
     for (std::size_t i = 0; i < plan.slotNames.size(); ++i)
@@ -326,7 +336,7 @@ int runWatch(WatchOptions& o) {
         flush();
     }
     s->watch.close();
-    return replies > 0 ? Done : Failed;
+    return replies > 0 && !interrupted ? Done : Failed;
 }
 
 }  // namespace
@@ -376,7 +386,7 @@ void addLinkCommands(CLI::App& app, Action& action) {
                            ->take_all();
     command->add_option("--project", watch->project, "the project whose compile gives the addresses")->option_text("PROJECT.zxn");
     command->add_option("--polls", watch->polls, "how many replies to print")->check(CLI::PositiveNumber)->option_text("N");
-    command->add_flag("--keep", watch->keep, "leave the variables forced when z7c ends (they are released otherwise)");
+    command->add_flag("--keep", watch->keep, "leave the variables forced when z7c ends (they are released otherwise, also on Ctrl-C)");
     CLI::Option* release = command->add_flag("--release", watch->release, "release the forces on the NAMEs, whoever made them");
     CLI::Option* releaseAll = command->add_flag("--release-all", watch->releaseAll, "release every force of the controller");
     set->excludes(release)->excludes(releaseAll);
