@@ -2,10 +2,13 @@
 
 #include "app/Text.h"
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,10 +108,48 @@ static std::string linkTarget(const std::string& path) {
     return current;  // a loop of links: the rename below fails with a message
 }
 
+// The name part of a temporary file of ours: "." NAME "." and the six letters or digits mkstemp
+// puts in; empty for any other name.
+static std::string temporaryFileTarget(const std::string& entry) {
+    constexpr std::size_t Suffix = 6;
+    if (entry.size() < Suffix + 3 || entry[0] != '.' || entry[entry.size() - Suffix - 1] != '.') return {};
+    for (std::size_t i = entry.size() - Suffix; i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return {};
+    return entry.substr(1, entry.size() - Suffix - 2);
+}
+
+// Removes what a save killed half-way left in folder: only files of our pattern whose NAME is the
+// file being written or a file beside it, owned by this user and untouched for a minute (a save in
+// progress in another window is younger than that).
+static void removeStaleTemporaryFiles(const std::string& folder, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+    const auto now = fs::file_time_type::clock::now();
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        const std::string name = temporaryFileTarget(entry);
+        if (name.empty() || (name != target && !fileExists(folder + name))) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (timeError || now - written < std::chrono::minutes(1)) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
 // Writes a temporary file beside path with fill, flushes it and renames it over path.
 template <typename Fill>
 static bool replaceFile(const std::string& named, std::string& error, Fill fill) {
     const std::string path = linkTarget(named);
+    // A file the user made read-only is theirs to keep: renaming over it would go around that.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0) {
+        error = "Cannot replace " + path + ": it is read-only.";
+        return false;
+    }
+    removeStaleTemporaryFiles(directoryOf(path), fileNameOf(path));
     std::string temp = directoryOf(path) + "." + fileNameOf(path) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -166,6 +207,12 @@ bool writeLinesAtomic(const std::string& path, const std::vector<std::string>& l
         }
         return writeAll(fd, buffer);
     });
+}
+
+std::string pathIn(const std::string& directory, std::string_view name) {
+    // A folder stored with a backslash at its end keeps it; the program reads "\" as a separator.
+    if (directory.empty() || directory.back() == '\\') return directory + std::string(name);
+    return (std::filesystem::path(directory) / name).string();
 }
 
 static std::size_t lastSeparator(std::string_view path) { return path.find_last_of("/\\"); }

@@ -26,6 +26,10 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
 bool writeLinesAtomic(const std::string& path, const std::vector<std::string>& lines, std::string& error,
                       std::string_view lineEnd = "\r\n");
 
+// A file of a directory given as the user wrote it, with or without its closing separator
+// ("Z7System" and "Z7System/" name the same folder); an empty directory is the current one.
+std::string pathIn(const std::string& directory, std::string_view name);
+
 // Path pieces; "/" and "\" both count as separators.
 std::string directoryOf(std::string_view path);  // up to and including the last separator
 std::string fileNameOf(std::string_view path);   // after the last separator

@@ -142,7 +142,7 @@ std::optional<std::vector<std::string>> BasicEditor::newText(const std::vector<s
     if (!mayDiscard(current)) return std::nullopt;
     std::vector<std::string> lines;
     std::string error;
-    if (!readTextLines(systemDirectory_ + BasicTemplateName, lines, error)) {
+    if (!readTextLines(pathIn(systemDirectory_, BasicTemplateName), lines, error)) {
         lines.clear();
         dialogs_.error(error);
     }

@@ -67,7 +67,7 @@ bool BasicProjectModules::openBasicEdit(const std::string& selectedLine) {
 
 bool BasicProjectModules::openBasicWorkspace(WorkspaceMode mode, const std::string& fileName,
                                              const std::string& instanceName) {
-    const std::string path = directory_ + fileName;
+    const std::string path = pathIn(directory_, fileName);
     if (fileName.empty() || !fileExists(path)) {
         dialogs_.error("Cannot find BASIC file" + fileName);
         return false;

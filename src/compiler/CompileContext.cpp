@@ -53,7 +53,7 @@ const BasicObjectFile* readObjectFile(CompileContext& context, const std::string
         std::vector<std::string> lines;
         std::string error;
         std::optional<BasicObjectFile> object;
-        if (readTextLines(context.settings.basicDirectory + fileName, lines, error)) object = parseBasicObjectFile(lines);
+        if (readTextLines(pathIn(context.settings.basicDirectory, fileName), lines, error)) object = parseBasicObjectFile(lines);
         it = context.objectFiles.emplace(fileName, std::move(object)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -65,6 +65,10 @@ std::string LookupAddress(const CompileContext& context, const std::string& name
 
 std::string LookupStringAddress(const CompileContext& context, const std::string& name) {
     return context.symbols.lookupStringAddress(name);
+}
+
+std::optional<std::uint64_t> LookupStringLength(const CompileContext& context, const std::string& name) {
+    return context.symbols.stringLength(name);
 }
 
 RamBlock FindRamBlock(CompileContext& context, std::uint32_t size, const std::string& name) {

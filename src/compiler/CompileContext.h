@@ -132,6 +132,8 @@ const BasicObjectFile* readObjectFile(CompileContext& context, const std::string
 // Address text of a name (see SymbolTables::lookupAddress), empty when none.
 std::string LookupAddress(const CompileContext& context, const std::string& name);
 std::string LookupStringAddress(const CompileContext& context, const std::string& name);
+// The characters the string variable of that name holds; none for a name that is not a string.
+std::optional<std::uint64_t> LookupStringLength(const CompileContext& context, const std::string& name);
 
 // Finds, marks and returns the lowest free 4-aligned block of size bytes (one byte for 0). Reports
 // "Cannot find large enough RAM block for " + name while the cap allows.

@@ -95,7 +95,7 @@ void layOutInstance(CompileContext& context, const Jobrecord& instance, const Mo
             p += n * static_cast<std::uint32_t>(elementSize(instance, entry, j == first, sizes));
             break;
         case 'S':
-            context.symbols.addString(b, p);
+            context.symbols.addString(b, p, sizes.stringLength);
             p += n * static_cast<std::uint32_t>(stringElementSize(sizes.stringLength));
             break;
         default:
@@ -163,6 +163,14 @@ bool basicFieldSize(const std::string& field, std::uint64_t& size) {
     return ok;
 }
 
+// The characters a BASIC string field ("sMSG$[20]") holds.
+std::uint64_t basicStringLength(const std::string& field) {
+    std::uint64_t elements = 1;
+    std::int64_t length = -1;
+    readBasicFieldShape(field.substr(1), elements, length);
+    return length < 0 ? DefaultStringLength : static_cast<std::uint64_t>(length);
+}
+
 }  // namespace
 
 void AssignBasicRam(CompileContext& context, int ramPass) {
@@ -220,7 +228,7 @@ void AssignBasicRam(CompileContext& context, int ramPass) {
             case 'f': context.symbols.addFloat(name, p); break;
             case 'i': context.symbols.addInteger(name, p); break;
             case 'n': context.symbols.addStatus(name, p); break;
-            case 's': context.symbols.addString(name, p); break;
+            case 's': context.symbols.addString(name, p, basicStringLength(field)); break;
             default: break;
             }
             if (letter != 'I' && letter != 'm' && letter != 't') {

@@ -66,12 +66,22 @@ long ConstantPool::find(ConstantKind kind, const std::string& text) const {
 void SymbolTables::clear() {
     for (SymbolTable* t : {&floats, &integers, &statuses, &strings, &timers, &triggers}) t->clear();
     constants.clear();
+    stringLengths_.clear();
 }
 
 void SymbolTables::addFloat(const std::string& name, std::uint32_t address) { floats.add(name, hexUpper(address | FloatTypeBits)); }
 void SymbolTables::addInteger(const std::string& name, std::uint32_t address) { integers.add(name, hexUpper(address)); }
 void SymbolTables::addStatus(const std::string& name, std::uint32_t address) { statuses.add(name, hexUpper(address | StatusTypeBits)); }
-void SymbolTables::addString(const std::string& name, std::uint32_t address) { strings.add(name, hexUpper(address | StringTypeBits)); }
+void SymbolTables::addString(const std::string& name, std::uint32_t address, std::uint64_t length) {
+    strings.add(name, hexUpper(address | StringTypeBits));
+    stringLengths_.try_emplace(name, length);  // lookups find the first row of a name
+}
+
+std::optional<std::uint64_t> SymbolTables::stringLength(const std::string& name) const {
+    const auto at = stringLengths_.find(name);
+    if (at == stringLengths_.end()) return std::nullopt;
+    return at->second;
+}
 
 void SymbolTables::indexRxRows(const std::vector<TelemetryRow>& rxRows) {
     indexedRx_ = &rxRows;

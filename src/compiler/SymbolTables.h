@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +79,8 @@ public:
     void addInteger(const std::string& name, std::uint32_t address);
     // The caller may already have put a bit number into address.
     void addStatus(const std::string& name, std::uint32_t address);
-    void addString(const std::string& name, std::uint32_t address);
+    // length: the characters the string holds, as declared.
+    void addString(const std::string& name, std::uint32_t address, std::uint64_t length);
     void addTimer(const std::string& name) { timers.add(name, ""); }
     void addTrigger(const std::string& name) { triggers.add(name, ""); }
 
@@ -88,6 +90,8 @@ public:
     std::string lookupAddress(const std::string& name, const std::vector<TelemetryRow>& rxRows) const;
     // The same over the strings and the string constants only.
     std::string lookupStringAddress(const std::string& name) const;
+    // The declared length of the first string of this name; none for other names.
+    std::optional<std::uint64_t> stringLength(const std::string& name) const;
 
     // While the RX rows keep their names and number (during a compile), their lookups may use an
     // index; forgetRxIndex goes back to scanning them.
@@ -97,6 +101,7 @@ public:
 private:
     const std::vector<TelemetryRow>* indexedRx_ = nullptr;
     std::unordered_map<std::string, std::size_t> rxFirst_;
+    std::unordered_map<std::string, std::uint64_t> stringLengths_;
 };
 
 }  // namespace z7

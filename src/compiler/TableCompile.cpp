@@ -3,6 +3,7 @@
 #include "app/Text.h"
 #include "compiler/TableList.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace z7 {
@@ -155,7 +156,9 @@ void AssignTableAddresses(CompileContext& context, int ramPass) {
                     switch (kind) {
                     case RowKind::Integer: context.symbols.addInteger(row.output, block.first()); break;
                     case RowKind::Float: context.symbols.addFloat(row.output, block.first()); break;
-                    case RowKind::String: context.symbols.addString(row.output, block.first()); break;
+                    case RowKind::String:
+                        context.symbols.addString(row.output, block.first(), static_cast<std::uint64_t>(std::max(header.chars, 0)));
+                        break;
                     case RowKind::Status: context.symbols.addStatus(row.output, block.first()); break;
                     }
                 }

@@ -22,7 +22,7 @@ DocIntro DocIntro::fromLines(const std::vector<std::string>& lines) {
 }
 
 bool DocIntro::load(const std::string& systemDirectory, DocIntro& intro, std::string& error) {
-    const std::string path = systemDirectory + FileName;
+    const std::string path = pathIn(systemDirectory, FileName);
     std::vector<std::string> lines;
     if (!readTextLines(path, lines, error)) {
         if (error.empty()) error = "Cannot read " + path;

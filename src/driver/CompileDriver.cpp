@@ -225,7 +225,7 @@ CompileResult compileProject(CompileContext& context, const std::string& outputP
     checkLineLengths(context);
 
     if (context.errorCount == 0 && !context.halt) {
-        result.imagePath = outputPath.empty() ? context.settings.systemDirectory + ImageFileName : outputPath;
+        result.imagePath = outputPath.empty() ? pathIn(context.settings.systemDirectory, ImageFileName) : outputPath;
         std::string error;
         if (!writeLinesAtomic(result.imagePath, context.image.lines(), error)) context.addError(error);
     }

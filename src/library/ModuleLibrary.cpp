@@ -163,13 +163,20 @@ void ModuleLibrary::loadFromLines(const std::vector<std::string>& lines, std::ve
 bool ModuleLibrary::load(const std::string& systemDirectory, std::vector<std::string>& messages) {
     std::vector<std::string> lines;
     std::string error;
-    const std::string path = systemDirectory + FileName;
+    const std::string path = pathIn(systemDirectory, FileName);
     if (!readTextLines(path, lines, error)) {
         clear();
         messages.push_back("Module library " + path + " cannot be read (" + error + "); the library is empty.");
         return false;
     }
     loadFromLines(lines, messages);
+    bool any = false;
+    for (int n = 1; n <= MaxDefinitions && !any; ++n) any = isDefined(n);
+    if (!any) {
+        // An emptied file would otherwise pass for a library that simply has nothing to offer.
+        messages.push_back("Module library " + path + " holds no module definition; the library is empty.");
+        return false;
+    }
     return true;
 }
 

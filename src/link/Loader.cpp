@@ -1,6 +1,7 @@
 #include "link/Loader.h"
 
 #include "app/Files.h"
+#include "link/ImageCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +53,7 @@ std::uint32_t Loader::osChecksum(const std::string& image) {
 }
 
 std::string Loader::osImagePath() const {
-    const bool separated = !systemDirectory_.empty() && (systemDirectory_.back() == '/' || systemDirectory_.back() == '\\');
-    return systemDirectory_ + (separated || systemDirectory_.empty() ? "" : "/") + "z7.dwn";
+    return pathIn(systemDirectory_, "z7.dwn");
 }
 
 bool Loader::checkImage(const std::vector<std::string>& image) {
@@ -102,8 +102,15 @@ void Loader::sendPgm(Project& project, const CompileHook& compile) {
         if (compile) compile(project, image);
     } else {
         std::string error;
-        if (!readTextLines(systemDirectory_ + "Intermed.Obj", image, error)) {
+        const std::string path = pathIn(systemDirectory_, "Intermed.Obj");
+        if (!readTextLines(path, image, error)) {
             dialogs_.error(error);
+            remote_ = false;
+            return;
+        }
+        // The last image lay on disk since its compile: it is sent only when it is whole.
+        if (const std::string damage = imageDamage(image); !damage.empty()) {
+            dialogs_.error("The image " + path + " is damaged (" + damage + "): nothing was sent.");
             remote_ = false;
             return;
         }

@@ -1,12 +1,15 @@
 #include "link/SeComm32.h"
 
 #include "link/PortMap.h"
+#include "link/PortOwner.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -106,15 +109,30 @@ void TSeComm32::setMode(TMode value) {
         messageTimer_->disable();
 }
 
-bool TSeComm32::openDevice() {
-    const int fd = ::open(devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Exclusive, as the port is opened without sharing; a second opener gets EBUSY.
-    if (::ioctl(fd, TIOCEXCL) != 0 || !::isatty(fd)) {
+bool TSeComm32::openDevice(std::string& reason) {
+    const std::string device = devicePath();
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        reason = error == EBUSY ? device + " is in use by " + portHolder(device) : device + ": " + std::strerror(error);
+        return false;
+    }
+    if (!::isatty(fd)) {
+        reason = device + ": it is not a serial port";
+        ::close(fd);
+        return false;
+    }
+    // Exclusive, as the port is opened without sharing: TIOCEXCL turns away other openers but not
+    // root, the lock turns away every program that takes it (the window and z7c, as any user).
+    if (::ioctl(fd, TIOCEXCL) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        reason = error == EWOULDBLOCK || error == EBUSY ? device + " is in use by " + portHolder(device)
+                                                        : device + ": " + std::strerror(error);
         ::close(fd);
         return false;
     }
     handle_ = fd;
+    lockFile_ = claimPort(device);
     lineLost_ = false;
     return true;
 }
@@ -149,9 +167,10 @@ void TSeComm32::applyLineSettings() {
 
 bool TSeComm32::Open() {
     if (PortOpen()) Close();
-    while (!openDevice()) {
+    std::string reason;
+    while (!openDevice(reason)) {
         if (!showErrors_) return false;
-        if (dialogs_.abortRetry("Error Opening COM" + std::to_string(port_) + ": ") == Dialogs::AbortRetry::Abort)
+        if (dialogs_.abortRetry("Error Opening COM" + std::to_string(port_) + ": " + reason) == Dialogs::AbortRetry::Abort)
             return false;
     }
     applyLineSettings();
@@ -161,9 +180,11 @@ bool TSeComm32::Open() {
 void TSeComm32::Close() {
     if (handle_ >= 0) {
         ::ioctl(handle_, TIOCNXCL);  // the device may outlive us in another opener's hands
-        ::close(handle_);
+        releasePort(lockFile_);
+        ::close(handle_);  // and with it the lock
     }
     handle_ = -1;
+    lockFile_.clear();
 }
 
 void TSeComm32::portNotOpen() {

@@ -90,7 +90,7 @@ public:
 
 private:
     void reopenIfOpen();
-    bool openDevice();
+    bool openDevice(std::string& reason);  // reason: why not, naming the device
     void applyLineSettings();
     void portNotOpen();
 
@@ -108,6 +108,7 @@ private:
     bool showErrors_ = true;
     TMode mode_ = TMode::mNormal;
     std::string deviceOverride_;
+    std::string lockFile_;  // names this process as the port's holder while it is open
     bool lineLost_ = false;
     std::string messageBuffer_;
     bool messageComplete_ = false;

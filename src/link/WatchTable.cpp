@@ -3,8 +3,8 @@
 #include "app/Text.h"
 #include "app/TypedAddress.h"
 #include "link/Frames.h"
+#include "link/WatchCheck.h"
 
-#include <cstdlib>
 
 namespace z7 {
 
@@ -57,24 +57,34 @@ void WatchTable::send(const std::string& command) {
     dialogs_.error(link_.notSentText() + " \"" + command.substr(0, command.size() - 1) + "\" was not sent.");
 }
 
+std::string WatchTable::nameRefusal(const std::string& name) const {
+    return watchNameRefusal(name, lookupAddress(name));
+}
+
+std::string WatchTable::pokeRefusal(const std::string& name, const std::string& text) const {
+    return z7::pokeRefusal(name, lookupAddress(name), text, stringLength_ ? stringLength_(name) : std::nullopt);
+}
+
 void WatchTable::drop(int row, bool rightPair, const std::string& name) {
     const int slot = slotOf(row, rightPair);
     if (slot < 0) return;
-    poke_[slot] = false;
-    variables_[slot] = name;
-    addresses_[slot].clear();
-    if (name.size() <= 2 || !lookup_) return;
-    const std::string address = lookup_(name);
-    if (address.size() <= 5) {
-        // The name stays in its cell, as the user left it, but is not watched: say so.
-        dialogs_.error(name + " has no RAM address in the last compile: it is not watched.");
+    const std::string address = lookupAddress(name);
+    if (const std::string why = watchNameRefusal(name, address); !why.empty()) {
+        dialogs_.error(why);
         return;
     }
-    {
-        addresses_[slot] = address;
-        send("?" + std::to_string(slot) + "=P" + address + "\r");
-        suppress(Suppression::AfterCommand);
-    }
+    poke_[slot] = false;
+    variables_[slot] = name;
+    addresses_[slot] = address;
+    send("?" + std::to_string(slot) + "=P" + address + "\r");
+    suppress(Suppression::AfterCommand);
+}
+
+void WatchTable::releaseForce(int slot) {
+    if (!validSlot(slot)) return;
+    poke_[slot] = false;
+    send("?" + std::to_string(slot) + "=Y\r");
+    suppress(Suppression::AfterToggle);
 }
 
 void WatchTable::doubleClickValue(int slot) {
@@ -106,14 +116,12 @@ void WatchTable::keyPress(int slot, bool valueCell, char key) {
 }
 
 bool WatchTable::pokeFits(int slot) const {
-    const std::string& address = addresses_[static_cast<std::size_t>(slot)];
-    if (address.empty() || valueTypeOf(readHexField(address)) == ValueType::String) return true;
-    const std::string& text = values_[static_cast<std::size_t>(slot)];
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    if (!text.empty() && end == text.c_str() + text.size()) return true;
-    dialogs_.error(variables_[static_cast<std::size_t>(slot)] + " holds a number: \"" + text + "\" was not sent.");
-    return false;
+    const auto s = static_cast<std::size_t>(slot);
+    if (variables_[s].empty()) return true;  // a slot the table does not know is the user's to poke
+    const std::string why = z7::pokeRefusal(variables_[s], addresses_[s], values_[s],
+                                            stringLength_ ? stringLength_(variables_[s]) : std::nullopt);
+    if (!why.empty()) dialogs_.error(why);
+    return why.empty();
 }
 
 void WatchTable::linkLost() {

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <ctime>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,15 @@ public:
 
     WatchTable(ControllerLink& link, TickTimer& pollTimer, Dialogs& dialogs);
 
+    // The characters a string variable holds, when the last compile knows it.
+    using StringLengthLookup = std::function<std::optional<std::uint64_t>(const std::string& name)>;
+
     void setAddressLookup(AddressLookup lookup) { lookup_ = std::move(lookup); }
+    void setStringLengthLookup(StringLengthLookup lookup) { stringLength_ = std::move(lookup); }
+
+    // Why a name cannot be watched, or a value cannot be poked into it; empty when it can.
+    std::string nameRefusal(const std::string& name) const;
+    std::string pokeRefusal(const std::string& name, const std::string& text) const;
 
     // "Watch": false when the window stays closed.
     bool open(Project& project, const CompileHook& compile);
@@ -48,6 +58,8 @@ public:
     // Slot of a cell: row 1 to 14, left pair slot = row, right pair slot = row + 15; -1 for no slot.
     static int slotOf(int row, bool rightPair);
 
+    // A name without its own RAM address is refused with a message and the cell keeps what it had:
+    // the controller's slot would still show, and take pokes for, the variable registered before.
     void drop(int row, bool rightPair, const std::string& name);
     void doubleClickValue(int slot);
     void clickValue(int slot);
@@ -56,7 +68,9 @@ public:
     void setValueText(int slot, const std::string& text);
     void startDrag() { suppress(Suppression::DragStart); }
     void clearValues();  // "Clr Values"
-    void clearTable();   // "Clr Table  "
+    void clearTable();   // "Clr Table  ": also releases every force of the controller
+    // Ends poke mode on the slot whatever the table believed, releasing a force left by anyone.
+    void releaseForce(int slot);
     void reset();        // New: the table is not part of the project
     void pollTick();     // Timer3
 
@@ -84,7 +98,7 @@ private:
     void send(const std::string& command);
     void suppress(Suppression s) { suppression_ = static_cast<int>(s); }
     void processLine(const std::string& line);
-    // A poke of text into a number is refused with a message before anything is sent.
+    // A poke the variable cannot hold is refused with a message before anything is sent.
     bool pokeFits(int slot) const;
     static bool validSlot(int slot) { return slot > 0 && slot < Slots && slot != 15; }
 
@@ -92,6 +106,7 @@ private:
     TickTimer& pollTimer_;
     Dialogs& dialogs_;
     AddressLookup lookup_;
+    StringLengthLookup stringLength_;
     bool visible_ = false;
     int suppression_ = 0;
     std::string lineBuffer_;

@@ -137,7 +137,7 @@ TBasEditForm* TZ7set1::openBasicEditor(const QString& path) {
     }
     if (!path.isEmpty()) {
         std::string file = fromQt(path);
-        if (z7::directoryOf(file).empty()) file = preferences.basicDirectory + file;
+        if (z7::directoryOf(file).empty()) file = z7::pathIn(preferences.basicDirectory, file);
         basicEditor_->openFile(toQt(file));
     }
     basicEditor_->show();

@@ -155,6 +155,10 @@ void TZ7set1::watchClicked() {
         const z7::CompileContext* compiled = compilerStatus_->lastCompile();
         return compiled ? z7::LookupAddress(*compiled, name) : std::string();
     });
+    watch.setStringLengthLookup([this](const std::string& name) {
+        const z7::CompileContext* compiled = compilerStatus_->lastCompile();
+        return compiled ? z7::LookupStringLength(*compiled, name) : std::nullopt;
+    });
     if (!watch.open(session_->project(), [this](z7::Project&) { compileClicked(); })) return;
     panel("Compiler Status")->hide();
     watchPanel_->refresh();

@@ -71,7 +71,7 @@ void QtDialogs::message(const std::string& text) {
 void QtDialogs::beep() { QApplication::beep(); }
 
 QString saveDialogStart(const std::string& startDirectory, const std::string& fileName) {
-    return toQt(startDirectory + z7::fileNameOf(fileName));
+    return toQt(z7::pathIn(startDirectory, z7::fileNameOf(fileName)));
 }
 
 namespace {

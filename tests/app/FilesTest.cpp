@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -158,4 +159,71 @@ TEST(Files, ReplacingALinkedFileChangesItsTargetAndKeepsTheLink) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.zxn")));
     EXPECT_EQ(dir.read("real/new.zxn"), "made");
     EXPECT_EQ(entriesIn(dir.file("real")), 2);  // no temporary file left beside the targets
+}
+
+// A file the user made read-only is not replaced by renaming over it: the save fails with its
+// name, and the file, its mode and the folder stay as they were.
+TEST(Files, ReadOnlyFilesAreNotReplaced) {
+    test::TempDir dir;
+    dir.write("p.zxn", "kept");
+    ::chmod(dir.file("p.zxn").c_str(), 0444);
+    ::symlink("p.zxn", dir.file("link.zxn").c_str());
+    for (const char* name : {"p.zxn", "link.zxn"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        EXPECT_FALSE(writeFileAtomic(dir.file(name), "new", error));
+        EXPECT_EQ(error, "Cannot replace " + dir.file("p.zxn") + ": it is read-only.");
+        EXPECT_FALSE(writeLinesAtomic(dir.file(name), {"new"}, error));
+    }
+    EXPECT_EQ(dir.read("p.zxn"), "kept");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("p.zxn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(entriesIn(dir.dir()), 2);
+}
+
+// A save killed half-way leaves ".NAME.XXXXXX" beside its file; the next write in that folder
+// removes such leftovers once a minute old, and nothing that is not of that pattern.
+TEST(Files, StaleTemporaryFilesOfOurOwnAreRemovedWhenTheFolderIsWritten) {
+    test::TempDir dir;
+    dir.write("p.zxn", "project");
+    dir.write("notes.txt", "notes");
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".p.zxn.Ab12Cd", true, true},        // beside the file being written
+        {".notes.txt.zZ9yY8", true, true},    // beside another file of the folder
+        {".q.zxn.Ab12Cd", true, true},        // the file being written is new (below)
+        {".p.zxn.Xy34Zw", false, false},      // a save in progress elsewhere
+        {".p.zxn.Ab12C", true, false},        // five letters: not mkstemp's
+        {".p.zxn.Ab-2Cd", true, false},       // not letters and digits
+        {"p.zxn.Ab12Cd", true, false},        // no leading point
+        {".gone.txt.Ab12Cd", true, false},    // names no file here
+        {".bashrc", true, false},
+    };
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const Case& c : cases) {
+        dir.write(c.name, "left");
+        if (c.old) std::filesystem::last_write_time(dir.file(c.name), longAgo);
+    }
+    std::filesystem::create_directory(dir.file(".p.zxn.Dir123"));
+    std::filesystem::last_write_time(dir.file(".p.zxn.Dir123"), longAgo);
+
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(dir.file("q.zxn"), "new project", error)) << error;
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(".p.zxn.Dir123")));
+    EXPECT_EQ(dir.read("p.zxn"), "project");
+    EXPECT_EQ(dir.read("notes.txt"), "notes");
+}
+
+TEST(Files, ADirectoryNamesTheSameFolderWithOrWithoutItsSeparator) {
+    EXPECT_EQ(pathIn("Z7System", "Z7MODDEF.TXT"), "Z7System/Z7MODDEF.TXT");
+    EXPECT_EQ(pathIn("Z7System/", "Z7MODDEF.TXT"), "Z7System/Z7MODDEF.TXT");
+    EXPECT_EQ(pathIn("/opt/z7/Z7System", "Intermed.Obj"), "/opt/z7/Z7System/Intermed.Obj");
+    EXPECT_EQ(pathIn("", "Intermed.Obj"), "Intermed.Obj");
+    EXPECT_EQ(pathIn("C:\\Z7\\", "Intermed.Obj"), "C:\\Z7\\Intermed.Obj");
 }

@@ -187,7 +187,11 @@ TEST_F(ProjectCommandsTest, SavingAProjectOpenedThroughALinkWritesTheLinkedFile)
 TEST_F(ProjectCommandsTest, AFailedSaveSaysSoAndKeepsTheMarks) {
     std::filesystem::create_directories(dir.file("folder.zxn"));
     dir.write("keep.zxn", "old content");
-    for (const std::string& target : {dir.file("missing/P.zxn"), dir.file("folder.zxn")}) {
+    dir.write("readonly.zxn", "the user's");
+    std::filesystem::permissions(dir.file("readonly.zxn"), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::group_read |
+                                                               std::filesystem::perms::others_read);
+    for (const std::string& target : {dir.file("missing/P.zxn"), dir.file("folder.zxn"), dir.file("readonly.zxn")}) {
         SCOPED_TRACE(target);
         dialogs.shown.clear();
         project.fileName = target;
@@ -199,10 +203,14 @@ TEST_F(ProjectCommandsTest, AFailedSaveSaysSoAndKeepsTheMarks) {
         EXPECT_TRUE(preferences.recentProjects.empty());
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.zxn")));
+    EXPECT_EQ(dialogs.shown.back(), "error: Cannot replace " + dir.file("readonly.zxn") + ": it is read-only.");
+    EXPECT_EQ(dir.read("readonly.zxn"), "the user's");
+    EXPECT_EQ(std::filesystem::status(dir.file("readonly.zxn")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     // No temporary file is left behind.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.dir())) files += entry.is_regular_file();
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(ProjectCommandsTest, RecentListKeepsTenMostRecentFirst) {

@@ -47,8 +47,8 @@ TEST(SymbolTables, LookupSearchesInOrderAndTakesTheFirstRow) {
     t.addInteger("I", 0x40F024);
     t.addInteger("I", 0x40F028);
     t.addStatus("D", 0x40F030 | (3u << 27));
-    t.addString("Both", 0x40F040);
-    t.addString("S", 0x40F050);
+    t.addString("Both", 0x40F040, 20);
+    t.addString("S", 0x40F050, 20);
     t.constants.registerConstant("S", "XXXX");
     t.constants.column(ConstantKind::String)[0].address = "4040100";
     t.constants.registerConstant("7", "XXXX");

@@ -163,14 +163,21 @@ TEST(ModuleLibrary, MissingFileGivesAnEmptyLibraryAndNamesTheFile) {
     }
 }
 
-TEST(ModuleLibrary, EmptyFileGivesAnEmptyLibrary) {
+// An emptied library file is told like a missing one, by name, whether its folder is given with or
+// without its separator.
+TEST(ModuleLibrary, EmptyFileGivesAnEmptyLibraryAndSaysSo) {
     test::TempDir dir;
-    dir.write("Z7MODDEF.TXT", "");
-    ModuleLibrary library;
-    std::vector<std::string> messages;
-    EXPECT_TRUE(library.load(dir.dir(), messages));
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(library.lastDefinitionNumber(), 0);
+    for (const char* content : {"", "\r\n   \r\n\t\n"}) {
+        dir.write("Z7MODDEF.TXT", content);
+        for (const std::string& folder : {dir.dir(), dir.dir().substr(0, dir.dir().size() - 1)}) {
+            ModuleLibrary library;
+            std::vector<std::string> messages;
+            EXPECT_FALSE(library.load(folder, messages));
+            EXPECT_EQ(messages, std::vector<std::string>{"Module library " + dir.file("Z7MODDEF.TXT") +
+                                                         " holds no module definition; the library is empty."});
+            EXPECT_EQ(library.lastDefinitionNumber(), 0);
+        }
+    }
 }
 
 TEST(ModuleLibrary, MessagesAreShownAsOneTextOfAtMostTwenty) {

@@ -1,6 +1,10 @@
 #include "LinkRig.h"
+#include "link/ImageCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 namespace z7 {
 namespace {
@@ -9,29 +13,32 @@ using test::LinkRig;
 
 // Every section header of the image grammar, with data lines under some of them.
 const std::vector<std::string> Image = {
-    "#0 File name...|\\", "0|DEMO.zxn  05/03/26 14:07:09            |\\",
-    "#1 System pointers...|\\", "10|20|30|\\",
-    "#2 Cards...|\\", "100|1|2|\\",
-    "#3 Constants...|\\", "200|3.5|\\",
-    "#4 Modules...|\\", "300|1|2|3|\\",
-    "#5 Ladder...|\\", "400|\\",
+    "#0 File name...|\\", "40000|DEMO.zxn  05/03/26 14:07:09            |\\",
+    "#1 System pointers...|\\", "40028|20|30|\\",
+    "#2 Cards...|\\", "40054|1|2|\\",
+    "#3 Constants...|\\", "40094|3.5|\\",
+    "#4 Modules...|\\", "40100|1|2|3|\\",
+    "#5 Ladder...|\\", "40200|\\",
     "#6 Tx...|\\", "#7 Rx...|\\",
-    "#8 Displays...|\\", "500|ABC|\\",
+    "#8 Displays...|\\", "40300|ABC|\\",
     "#9 Com buffer def, TX then RX...|\\",
-    "#A Tables...|\\", "600|\\", "#B Speech...|\\", "#C Basic...|\\", "#D Basic code...|\\",
-    "7FF|END|\\"};
+    "#A Tables...|\\", "40400|\\", "#B Speech...|\\", "#C Basic...|\\", "#D Basic code...|\\",
+    "407FF|232F|\\"};
 
+// Many data lines under "#0", then the other headers.
 std::vector<std::string> bigImage(int lines) {
     std::vector<std::string> image = {"#0 File name...|\\"};
-    for (int i = 1; i < lines; ++i) image.push_back(hexUpper(static_cast<std::uint32_t>(i * 16)) + "|1A|2B|3C|4D|5E|6F|\\");
+    for (int i = 1; i < lines; ++i)
+        image.push_back(hexUpper(static_cast<std::uint32_t>(0x40000 + i * 16)) + "|1A|2B|3C|4D|5E|6F|\\");
+    for (const char header : std::string_view("123456789ABCD")) image.push_back(std::string("#") + header + " ...|\\");
     return image;
 }
 
 TEST(ImageFilter, HeadersCutSkippedOrSentWhole) {
     EXPECT_EQ(Loader::filteredImage(Image),
-              (std::vector<std::string>{"#0", "0|DEMO.zxn  05/03/26 14:07:09            |\\", "#1", "10|20|30|\\",
-                                        "100|1|2|\\", "#3", "200|3.5|\\", "#4", "300|1|2|3|\\", "400|\\", "#8",
-                                        "500|ABC|\\", "#9", "600|\\", "7FF|END|\\"}));
+              (std::vector<std::string>{"#0", "40000|DEMO.zxn  05/03/26 14:07:09            |\\", "#1", "40028|20|30|\\",
+                                        "40054|1|2|\\", "#3", "40094|3.5|\\", "#4", "40100|1|2|3|\\", "40200|\\", "#8",
+                                        "40300|ABC|\\", "#9", "40400|\\", "407FF|232F|\\"}));
     // A skipped header that is the image's last line goes out whole.
     EXPECT_EQ(Loader::filteredImage({"#0 x", "1|2", "#D Basic code...|\\"}),
               (std::vector<std::string>{"#0", "1|2", "#D Basic code...|\\"}));
@@ -252,17 +259,19 @@ TEST(Loader, FailureRows) {
              r.port.setDeviceOverride("/nonexistent/z7");
              r.dialogs.abortRetryAnswers = {Dialogs::AbortRetry::Abort};
          },
-         sendPgm, {"abortRetry: Error Opening COM1: "}, {}, true},
+         sendPgm, {"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"}, {}, true},
         {"compile leaves errors", [](LinkRig& r) { r.project.needToCompile = true; },
          [](LinkRig& r) { r.loader.sendPgm(r.project, [](Project&, std::vector<std::string>&) {}); },
          {"error: Project compile resulted in error(s)."}, {}, true},
         {"image line too long",
          [](LinkRig& r) {
              auto lines = Image;
-             lines[4] = std::string(249, 'A');
+             lines[5] = "40054|";  // whole in its structure, too long for a frame
+             for (int i = 0; i < 28; ++i) lines[5] += "AAAAAAAA|";
+             lines[5] += "\\";
              r.writeImage(lines);
          },
-         sendPgm, {"error: Image line 5 is longer than 248 characters: nothing was sent."}, {}, true},
+         sendPgm, {"error: Image line 6 is longer than 248 characters: nothing was sent."}, {}, true},
         {"no Intermed.Obj", [](LinkRig&) {}, sendPgm, {}, {}, true},
         {"master not in pass-through", [](LinkRig& r) { r.writeImage(Image); r.simulator.faults().noPassThrough = true; },
          [](LinkRig& r) { r.loader.startRemote(r.project, {}, {}); }, {},
@@ -313,6 +322,42 @@ TEST(Loader, FailureRows) {
     EXPECT_EQ(shortOs.dialogs.shown,
               std::vector<std::string>{"error: The OS image " + shortOs.system.file("z7.dwn") +
                                        " is shorter than 16384 bytes: nothing was sent."});
+}
+
+// The last image is read back from disk: one damaged there is refused before the first byte goes
+// out, with the line that shows it.
+TEST(Loader, ADamagedImageOnDiskIsRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::string>&)> damage;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a word that is not hexadecimal", [](auto& l) { l[9] = "40100|1|zz|3|\\"; }, "line 10: \"zz\" is not a hexadecimal word"},
+        {"a header missing", [](auto& l) { l.erase(l.begin() + 10); }, "line 12: a section header out of order"},
+        {"headers swapped", [](auto& l) { std::swap(l[12], l[13]); }, "line 13: a section header out of order"},
+        {"cut short", [](auto& l) { l.resize(12); }, "section #6 is missing"},
+        {"a line without its end", [](auto& l) { l[9] = "40100|1|2|3"; }, "line 10: not closed by"},
+        {"an address going back", [](auto& l) { l[9] = "40010|1|2|3|\\"; }, "line 10: an address below the line before"},
+        {"an address outside FLASH", [](auto& l) { l[9] = "100|1|2|3|\\"; }, "line 10: an address outside FLASH"},
+        {"garbage", [](auto& l) { l[9] = "\x01\x02garbage"; }, "line 10: not closed by"},
+        {"data before the first header", [](auto& l) { l.insert(l.begin(), "40000|\\"); }, "line 1: data before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = Image;
+        c.damage(lines);
+        LinkRig rig;
+        rig.writeImage(lines);
+        rig.loader.sendPgm(rig.project, {});
+        rig.runSequence();
+        EXPECT_FALSE(rig.loader.succeeded());
+        EXPECT_EQ(rig.simulator.bytesIn(), 0u);
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_NE(rig.dialogs.shown[0].find("Intermed.Obj is damaged (" + std::string(c.found)), std::string::npos)
+            << rig.dialogs.shown[0];
+    }
+    EXPECT_EQ(imageDamage(Image), "");
 }
 
 TEST(Loader, OsVersionAcceptedGoesOn) {

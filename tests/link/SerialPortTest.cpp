@@ -1,4 +1,5 @@
 #include "link/PortMap.h"
+#include "link/PortOwner.h"
 #include "sim/Pty.h"
 #include "link/SeComm32.h"
 #include "link/TimerLoop.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <termios.h>
 #include <poll.h>
@@ -70,6 +72,34 @@ TEST_F(PortOnPty, EveryBaudRateOpensAtItsOwnRate) {
         ASSERT_TRUE(port.PortOpen());
         EXPECT_EQ(speed(), expected) << baudRateValue(rate);
     }
+}
+
+// One port, one owner, root included (TIOCEXCL does not stop root): a second opener, through the
+// device or a link to it, is refused with the port, its device and who holds it.
+TEST_F(PortOnPty, ASecondOpenerIsRefusedNamingThePortItsDeviceAndItsHolder) {
+    test::TempDir runtime;
+    test::ScopedEnv folder("XDG_RUNTIME_DIR", runtime.dir().c_str());
+    std::filesystem::create_symlink(pty.devicePath(), runtime.file("com1"));
+    ASSERT_TRUE(port.Open());
+    for (const std::string& device : {pty.devicePath(), runtime.file("com1")}) {
+        SCOPED_TRACE(device);
+        ScriptedDialogs otherDialogs;
+        otherDialogs.abortRetryAnswers = {Dialogs::AbortRetry::Abort};
+        TSeComm32 other{otherDialogs};
+        other.setDeviceOverride(device);
+        EXPECT_FALSE(other.Open());
+        ASSERT_EQ(otherDialogs.shown.size(), 1u);
+        const std::string& shown = otherDialogs.shown[0];
+        EXPECT_EQ(shown.rfind("abortRetry: Error Opening COM1: " + device + " is in use by ", 0), 0u) << shown;
+        EXPECT_NE(shown.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << shown;
+    }
+    // The lock and the holder's name go with the port.
+    port.Close();
+    EXPECT_FALSE(std::filesystem::exists(portOwnerFile(pty.devicePath())));
+    TSeComm32 next{dialogs};
+    next.setDeviceOverride(runtime.file("com1"));
+    EXPECT_TRUE(next.Open());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST(SerialPort, LineSettingsAreBinaryWithTheChosenFraming) {
@@ -191,7 +221,7 @@ TEST(SerialPort, MissingDeviceAsksAbortRetryOnlyWhenErrorsAreShown) {
     port.setShowErrors(true);
     dialogs.abortRetryAnswers = {Dialogs::AbortRetry::Retry, Dialogs::AbortRetry::Retry, Dialogs::AbortRetry::Abort};
     EXPECT_FALSE(port.Open());
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>(3, "abortRetry: Error Opening COM3: "));
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>(3, "abortRetry: Error Opening COM3: /nonexistent/z7-port: No such file or directory"));
 }
 
 TEST(SerialPort, MessageModeGathersFromStartToStop) {

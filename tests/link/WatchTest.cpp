@@ -1,6 +1,9 @@
 #include "LinkRig.h"
+#include "link/WatchCheck.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace z7 {
 namespace {
@@ -39,15 +42,25 @@ TEST_F(Watch, DroppingRegistersBySlotAndAddress) {
     EXPECT_EQ(commands(), (std::vector<std::string>{"?3=P1000400", "?18=PA000410"}));
     EXPECT_EQ(rig.simulator.slotAddress(18), "A000410");
     EXPECT_EQ(rig.watch.suppression(), 1);
-    // Unknown names, short addresses and names of two characters stay in the cell unregistered.
-    rig.watch.drop(4, false, "Nope");
-    rig.watch.drop(5, false, "Short");
-    rig.watch.drop(6, false, "AB");
     rig.watch.drop(0, false, "Tank.Level");   // header row
     rig.watch.drop(15, false, "Tank.Level");  // below the table
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(rig.watch.variable(4), "Nope");
-    EXPECT_EQ(rig.watch.variable(6), "AB");
+}
+
+// A name without its own address would leave the controller's slot on the variable registered
+// before, shown and poked under the new name: such a drop is refused and the cell keeps its variable.
+TEST_F(Watch, NamesWithoutTheirOwnAddressAreRefusedAndTheSlotKeepsItsVariable) {
+    rig.watch.drop(4, false, "Tank.Level");
+    commands();
+    for (const char* name : {"Nope", "Short", "AB", "T", ""}) {
+        SCOPED_TRACE(name);
+        rig.dialogs.shown.clear();
+        rig.watch.drop(4, false, name);
+        EXPECT_TRUE(commands().empty());
+        EXPECT_EQ(rig.watch.variable(4), "Tank.Level");
+        EXPECT_EQ(rig.dialogs.shown,
+                  std::vector<std::string>{"error: " + std::string(name) + " has no RAM address in the last compile: it is not watched."});
+    }
 }
 
 TEST_F(Watch, PollsOncePerSecondAfterTheSuppressionRunsOut) {
@@ -137,7 +150,7 @@ TEST_F(Watch, ClearValuesAndClearTable) {
 
 TEST_F(Watch, UnknownNamesAndTextPokedIntoNumbersAreReported) {
     rig.watch.drop(4, false, "Nowhere");
-    EXPECT_EQ(rig.watch.variable(4), "Nowhere");
+    EXPECT_EQ(rig.watch.variable(4), "");
     rig.watch.drop(5, false, "Tag");  // a string variable takes any text
     rig.watch.drop(6, false, "Tank.Level");
     EXPECT_EQ(commands(), (std::vector<std::string>{"?5=P4000430", "?6=P1000400"}));
@@ -156,9 +169,94 @@ TEST_F(Watch, UnknownNamesAndTextPokedIntoNumbersAreReported) {
     }
     EXPECT_EQ(rig.dialogs.shown,
               (std::vector<std::string>{"error: Nowhere has no RAM address in the last compile: it is not watched.",
-                                        "error: Tank.Level holds a number: \"abc\" was not sent.",
-                                        "error: Tank.Level holds a number: \"\" was not sent.",
-                                        "error: Tank.Level holds a number: \"1x\" was not sent."}));
+                                        "error: Tank.Level holds a number from -3.4E38 to 3.4E38: \"abc\" was not sent.",
+                                        "error: Tank.Level holds a number from -3.4E38 to 3.4E38: \"\" was not sent.",
+                                        "error: Tank.Level holds a number from -3.4E38 to 3.4E38: \"1x\" was not sent."}));
+}
+
+// One check for the window and z7c: each refusal names the variable and what it holds.
+TEST(WatchCheck, PokesTheVariableCannotHoldAreRefused) {
+    struct Case {
+        const char* address;  // TypedAddress text: the value type decides
+        std::string text;
+        std::optional<std::uint64_t> length;
+        const char* refusal;  // a part of the message, or "" when the poke goes
+    };
+    const Case cases[] = {
+        {"1000400", "12.5", {}, ""},
+        {"1000400", "-3.4e38", {}, ""},
+        {"1000400", "inf", {}, "holds a number from -3.4E38 to 3.4E38: \"inf\""},
+        {"1000400", "-inf", {}, "holds a number from"},
+        {"1000400", "nan", {}, "holds a number from"},
+        {"1000400", "1e999", {}, "holds a number from"},
+        {"1000400", "1e300", {}, "holds a number from"},
+        {"1000400", "0x10", {}, "holds a number from"},
+        {"400", "7", {}, "has no RAM address"},
+        {"40F010", "-2147483648", {}, ""},
+        {"40F010", "3000000000", {}, "holds a whole number from -2147483648 to 2147483647: \"3000000000\""},
+        {"40F010", "1.7", {}, "holds a whole number"},
+        {"340F010", "1.7", {}, "holds a whole number"},
+        {"A000410", "1", {}, ""},
+        {"A000410", "2", {}, "holds a status, 0 or 1"},
+        {"4000430", "PUMP ON", 20, ""},
+        {"4000430", std::string(20, 'x'), 20, ""},
+        {"4000430", std::string(21, 'x'), 20, "holds at most 20 characters: a text of 21 was not sent."},
+        {"4000430", std::string(100000, 'x'), {}, "holds at most 248 characters: a text of 100000"},
+        {"4000430", "A\rB", 20, "holds text without control characters"},
+        {"4000430", "A\nB", 20, "holds text without control characters"},
+        {"4000430", "\x1b[2J", 20, "holds text without control characters"},
+        {"4000430", "A\x7f", 20, "holds text without control characters"},
+        {"4000430", std::string("A\0B", 3), 20, "holds text without control characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.text.substr(0, 30));
+        const std::string refusal = pokeRefusal("Tank.Var", c.address, c.text, c.length);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(refusal, "");
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(refusal.rfind("Tank.Var ", 0), 0u) << refusal;
+        }
+    }
+}
+
+// The window's poke: a refused value sends nothing and the controller keeps its value.
+TEST_F(Watch, RefusedPokesSendNothing) {
+    rig.watch.setStringLengthLookup([](const std::string& name) -> std::optional<std::uint64_t> {
+        if (name == "Tag") return 8;
+        return std::nullopt;
+    });
+    rig.watch.drop(5, false, "Tag");
+    rig.watch.drop(6, false, "Tank.Level");
+    rig.watch.doubleClickValue(5);
+    rig.watch.setValueText(5, "SAFE");
+    rig.watch.keyPress(5, true, 13);
+    commands();
+    rig.dialogs.shown.clear();
+    const std::pair<int, const char*> refused[] = {{5, "A\r?91"}, {5, "NINE CHRS"}, {6, "nan"}, {6, "1e300"}};
+    for (const auto& [slot, text] : refused) {
+        SCOPED_TRACE(text);
+        rig.watch.setValueText(slot, text);
+        rig.watch.keyPress(slot, true, 13);
+        EXPECT_TRUE(commands().empty());
+    }
+    EXPECT_EQ(rig.dialogs.shown.size(), 4u);
+    EXPECT_EQ(rig.simulator.memoryValue("4000430"), "SAFE");
+    EXPECT_EQ(rig.simulator.slotAddress(5), "4000430");  // "?91" never reached the controller
+}
+
+// A force is released whoever made it: the table need not know the slot is in poke mode.
+TEST_F(Watch, ReleasingAForceEndsPokeModeInTheController) {
+    rig.watch.drop(2, false, "Pump.Run");
+    rig.watch.doubleClickValue(2);
+    commands();
+    EXPECT_TRUE(rig.simulator.slotPokeMode(2));
+    rig.watch.reset();  // a table that knows nothing, as in a later session
+    rig.watch.drop(2, false, "Pump.Run");
+    rig.watch.releaseForce(2);
+    EXPECT_EQ(commands(), (std::vector<std::string>{"?2=PA000410", "?2=Y"}));
+    EXPECT_FALSE(rig.simulator.slotPokeMode(2));
+    EXPECT_FALSE(rig.watch.pokeMode(2));
 }
 
 TEST_F(Watch, LosingTheLineWhileWatchingIsReported) {

@@ -11,13 +11,15 @@
 #include <filesystem>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 const std::string SourceDir = Z7_SOURCE_DIR;
-const std::string Example = SourceDir + "/examples/projects/PUMPSTN.zxn";
+#define SOURCE_EXAMPLE Z7_SOURCE_DIR "/examples/projects/PUMPSTN.zxn"
+const std::string Example = SOURCE_EXAMPLE;
 
 using z7::test::BinDir;
 using z7::test::Outcome;
@@ -130,6 +132,98 @@ std::string lastLine(const std::string& text) {
     return {};
 }
 
+TEST(CommandLine, EveryCommandHasHelpAndRefusesUnknownOptions) {
+    z7::test::TempDir dir;
+    const Outcome program = z7c("--help", dir);
+    EXPECT_EQ(program.status, 0);
+    for (const char* part : {"never asks", "Exit status: 0 done, 1 the work failed", "2 usage error"})
+        EXPECT_TRUE(contains(program.out, part)) << part << '\n' << program.out;
+    for (const std::string command : {"project", "basic", "compile", "doc", "send", "send-os", "stop", "rtc", "watch"}) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(contains(program.out, "  " + command + " ")) << program.out;
+        const Outcome help = z7c(command + " --help", dir);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(contains(help.out, "Usage: z7c " + command + " [OPTIONS]")) << help.out;
+        const Outcome unknown = z7c(command + " P.zxn --no-such-option", dir);
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_TRUE(contains(unknown.err, "--no-such-option")) << unknown.err;
+        EXPECT_TRUE(unknown.out.empty()) << unknown.out;
+    }
+    const Outcome version = z7c("--version", dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "z7c " Z7_VERSION "\n");
+    for (const char* wrong : {"", "nosuchcommand", "compile", "compile " SOURCE_EXAMPLE " --alphabetize 2"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(z7c(wrong, dir).status, 2);
+    }
+}
+
+TEST(CommandLine, ADirectoryNamesTheSameFolderWithOrWithoutItsSeparator) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    std::vector<Outcome> runs;
+    for (const std::string& system : {dir.file("system"), dir.file("system/")})
+        runs.push_back(z7c("project " + Example + " --system " + system, dir));
+    for (const Outcome& run : runs) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(contains(run.out, "Module instances: 31")) << run.out;
+    }
+    EXPECT_EQ(runs[0].out, runs[1].out);
+    for (const std::string& folder : {dir.dir().substr(0, dir.dir().size() - 1), dir.dir()}) {
+        SCOPED_TRACE(folder);
+        std::filesystem::remove(dir.file("system/Intermed.Obj"));
+        const Outcome run = z7c("compile " + Example + " --system " + dir.file("system") + " --basic " + folder, dir);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("system/Intermed.Obj")));
+    }
+}
+
+// A target the user made read-only is left as it is, whichever command writes it.
+TEST(CommandLine, ReadOnlyTargetsAreNotReplaced) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    std::filesystem::copy_file(Example, dir.file("P.zxn"));
+    const std::string system = " --system " + dir.file("system");
+    const std::pair<std::string, std::string> cases[] = {
+        {"project " + dir.file("P.zxn") + system + " --resave ", "OUT.zxn"},
+        {"compile " + dir.file("P.zxn") + system + " --basic " + dir.dir() + " -o ", "I.Obj"},
+        {"doc " + dir.file("P.zxn") + " --system " + SourceDir + "/system -o ", "P.Txt"},
+    };
+    for (const auto& [command, target] : cases) {
+        SCOPED_TRACE(command);
+        const std::string kept = "kept";
+        dir.write(target, kept);
+        ::chmod(dir.file(target).c_str(), 0444);
+        const Outcome run = z7c(command + dir.file(target), dir);
+        EXPECT_NE(run.status, 0) << run.out;
+        // The compile tells it in its error list, on standard output.
+        EXPECT_TRUE(contains(run.out + run.err, "Cannot replace " + dir.file(target) + ": it is read-only")) << run.out << run.err;
+        EXPECT_EQ(dir.read(target), kept);
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.file(target).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        ::chmod(dir.file(target).c_str(), 0644);
+    }
+}
+
+TEST(CommandLine, AnEmptyModuleLibraryIsReportedByName) {
+    z7::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("system"));
+    for (const std::string& content : {std::string(), std::string("\r\n  \r\n\t\r\n")}) {
+        dir.write("system/Z7MODDEF.TXT", content);
+        for (const std::string command : {"project", "compile"}) {
+            SCOPED_TRACE(command);
+            const Outcome run = z7c(command + " " + Example + " --system " + dir.file("system"), dir);
+            if (command == "compile") {
+                EXPECT_EQ(run.status, 2);
+            }
+            EXPECT_TRUE(contains(run.err, "error: Module library " + dir.file("system/Z7MODDEF.TXT") +
+                                              " holds no module definition")) << run.err;
+        }
+    }
+}
+
 TEST(CommandLine, SendCompilesAndDownloadsTheExampleToTheSimulator) {
     z7::test::TempDir dir;
     prepareExample(dir);
@@ -167,6 +261,109 @@ TEST(CommandLine, WatchForcesInputsAndReadsWhatTheSentProgramMakesOfThem) {
     const Outcome bad = z7c("watch RUNNING.Coil --set PUMP1RUN.In" + common, dir);
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(contains(bad.err, "--set NAME=VALUE")) << bad.err;
+}
+
+// Names and values are checked before the port is opened: a refusal sends nothing (the port named
+// here does not even exist) and ends with a message naming the variable.
+TEST(CommandLine, WatchRefusesUnknownNamesAndValuesTheVariableCannotHold) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    const std::string common = " --project " + Example + " --port " + dir.file("no-port") + " --system " +
+                               dir.file("system") + " --basic " + dir.dir();
+    const std::pair<std::string, std::string> cases[] = {
+        {"NOSUCH.Name", "NOSUCH.Name has no RAM address in the last compile"},
+        {"AB", "AB has no RAM address"},
+        {"RUNNING.Coil --set X=1", "X has no RAM address"},
+        {"RUNNING.Coil --set WETWELL.Val=inf", "WETWELL.Val holds a number from -3.4E38 to 3.4E38: \"inf\""},
+        {"RUNNING.Coil --set WETWELL.Val=nan", "WETWELL.Val holds a number from"},
+        {"RUNNING.Coil --set WETWELL.Val=1e999", "WETWELL.Val holds a number from"},
+        {"RUNNING.Coil --set WETWELL.Val=1e300", "WETWELL.Val holds a number from"},
+        {"RUNNING.Coil --set LOCAL.Scans=3000000000", "LOCAL.Scans holds a whole number from -2147483648 to 2147483647"},
+        {"RUNNING.Coil --set LOCAL.Scans=1.7", "LOCAL.Scans holds a whole number"},
+        {"RUNNING.Coil --set LVLTEXT.Txt=" + std::string(100000, 'x'), "LVLTEXT.Txt holds at most 8 characters: a text of 100000"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments.substr(0, 60));
+        const Outcome run = z7c("watch " + arguments + common, dir);
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_TRUE(contains(run.err, "error: " + message)) << run.err;
+        EXPECT_FALSE(contains(run.err, "Error Opening")) << run.err;
+    }
+}
+
+// What z7c forced goes back to the program when z7c ends, unless it is told to keep it; forces left
+// behind are released by name or all at once.
+TEST(CommandLine, WatchReleasesItsForcesUnlessToldToKeepThem) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    const Simulator simulator(dir, dir.file("received.txt"));
+    ASSERT_TRUE(simulator.started());
+    const std::string common = " --project " + Example + " --port " + simulator.link() + " --system " +
+                               dir.file("system") + " --basic " + dir.dir();
+    ASSERT_EQ(z7c("send" + common.substr(std::string(" --project").size()), dir).status, 0);
+    auto input = [&] { return lastLine(z7c("watch PUMP1RUN.In --polls 1" + common, dir).out); };
+
+    ASSERT_EQ(z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --polls 1" + common, dir).status, 0);
+    EXPECT_EQ(input(), "PUMP1RUN.In = 0");
+
+    const Outcome kept = z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --keep --polls 1" + common, dir);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(contains(kept.err, "kept forced (--keep): PUMP1RUN.In")) << kept.err;
+    EXPECT_EQ(input(), "PUMP1RUN.In = 1");
+    const Outcome released = z7c("watch --release PUMP1RUN.In" + common, dir);
+    EXPECT_EQ(released.status, 0) << released.err;
+    EXPECT_EQ(input(), "PUMP1RUN.In = 0");
+
+    ASSERT_EQ(z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --keep --polls 1" + common, dir).status, 0);
+    EXPECT_EQ(input(), "PUMP1RUN.In = 1");
+    EXPECT_EQ(z7c("watch --release-all" + common, dir).status, 0);
+    EXPECT_EQ(input(), "PUMP1RUN.In = 0");
+
+    // Ctrl-C in the middle of a long watch: the force goes all the same.
+    std::vector<std::string> arguments = {BinDir + "z7c", "watch", "RUNNING.Coil", "--set", "PUMP1RUN.In=1", "--polls", "1000"};
+    for (const std::string& word : z7::splitFields(common.substr(1), ' ')) arguments.push_back(word);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        std::freopen(dir.file("watch.err").c_str(), "w", stderr);
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The first values printed: the force is in place.
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') {
+    }
+    ::kill(watcher, SIGINT);
+    int status = 0;
+    ::waitpid(watcher, &status, 0);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(contains(dir.read("watch.err"), "interrupted")) << dir.read("watch.err");
+    EXPECT_EQ(input(), "PUMP1RUN.In = 0");
+}
+
+// The last image lay on disk: a damaged one is refused before the port is even opened.
+TEST(CommandLine, SendWithoutCompilingRefusesADamagedImage) {
+    z7::test::TempDir dir;
+    prepareExample(dir);
+    ASSERT_EQ(z7c("compile " + Example + " --system " + dir.file("system") + " --basic " + dir.dir(), dir).status, 0);
+    std::string image = dir.read("system/Intermed.Obj");
+    image.replace(image.find("|232E|"), 6, "|232E|zz|");
+    dir.write("system/Intermed.Obj", image);
+    const Outcome run =
+        z7c("send " + Example + " --no-compile --port " + dir.file("no-port") + " --system " + dir.file("system"), dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "error: The image " + dir.file("system/Intermed.Obj") + " is damaged (line ")) << run.err;
+    EXPECT_TRUE(contains(run.err, "\"zz\" is not a hexadecimal word): nothing was sent.")) << run.err;
+    EXPECT_FALSE(contains(run.err, "Error Opening")) << run.err;
 }
 
 TEST(CommandLine, SimulatorRunsAnImageFileAndRefusesADamagedOne) {

@@ -161,7 +161,7 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     w().session().link().port().setDeviceOverride("/nonexistent/z7");
     dialogs.abortRetryAnswers = {z7::Dialogs::AbortRetry::Abort};
     w().sendPgmClicked();
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"abortRetry: Error Opening COM1: "});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"});
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(loader().running());
 }

@@ -108,12 +108,12 @@ TEST_F(WatchWindow, ShowsValuesThatChangeAndAPokeThatHolds) {
 TEST_F(WatchWindow, BadPokesAndUnknownNamesAreTold) {
     ASSERT_TRUE(drop(1, 0, name));
     ASSERT_TRUE(drop(2, 0, "NoSuchName"));
-    EXPECT_EQ(cell(2, 0), "NoSuchName");
+    EXPECT_EQ(cell(2, 0), "");  // refused: the slot keeps what it had
     type(1, 1, "abc");
     line->runForMs(5);
     EXPECT_EQ(dialogs.shown,
               (std::vector<std::string>{"error: NoSuchName has no RAM address in the last compile: it is not watched.",
-                                        "error: " + name + " holds a number: \"abc\" was not sent."}));
+                                        "error: " + name + " holds a number from -3.4E38 to 3.4E38: \"abc\" was not sent."}));
     EXPECT_EQ(simulator.memoryValue(address), "0");
     EXPECT_FALSE(panel().isHidden());
 }

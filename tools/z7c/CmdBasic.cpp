@@ -6,20 +6,21 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
-int z7c::runBasic(const Args& args) {
-    if (args.empty()) {
-        std::cerr << "usage: z7c basic FILE.BAS...\n";
-        return 2;
-    }
+namespace z7c {
+
+namespace {
+
+int runBasic(const std::vector<std::string>& files) {
     z7::BasicCompiler compiler;
     int status = 0;
-    for (const std::string& file : args) {
+    for (const std::string& file : files) {
         std::vector<std::string> lines;
         std::string error;
         if (!z7::readTextLines(file, lines, error)) {
             std::cerr << "z7c: " << error << '\n';
-            status = 2;
+            status = UsageError;
             continue;
         }
         const z7::BasicCompileOutcome outcome = z7::compileBasicSource(compiler, lines, file);
@@ -27,14 +28,25 @@ int z7c::runBasic(const Args& args) {
             std::cout << file << ':' << e.line + 1 << ": " << e.message << '\n';
         if (outcome.noProgram) {
             std::cout << file << ": " << outcome.statusText << '\n';
-            status = std::max(status, 1);
+            status = std::max(status, Failed);
         } else if (!outcome.writeError.empty()) {
             std::cerr << "z7c: " << outcome.writeError << '\n';
-            status = 2;
+            status = UsageError;
         } else {
             std::cout << outcome.statusText << '\n';
-            if (!outcome.errors.empty()) status = std::max(status, 1);
+            if (!outcome.errors.empty()) status = std::max(status, Failed);
         }
     }
     return status;
 }
+
+}  // namespace
+
+void addBasic(CLI::App& app, Action& action) {
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* command = app.add_subcommand("basic", "Compile BASIC sources into their object files (beside each source)");
+    command->add_option("FILE.BAS", *files, "the BASIC sources")->required();
+    command->callback([files, &action] { action = [files] { return runBasic(*files); }; });
+}
+
+}  // namespace z7c

@@ -8,22 +8,23 @@
 #include "driver/CompileDriver.h"
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace z7c {
 
 namespace {
 
-std::string asDirectory(std::string dir) {
-    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-    return dir;
-}
-
-bool readSwitch(const std::optional<std::string>& value, bool& target) {
-    if (!value) return true;
-    if (*value != "0" && *value != "1") return false;
-    target = *value == "1";
-    return true;
-}
+struct CompileOptions {
+    std::string file;
+    std::optional<std::string> system;
+    std::optional<std::string> basic;
+    std::optional<std::string> output;
+    std::optional<std::string> alphabetize;
+    std::optional<std::string> flagDuplicates;
+    bool save = false;
+    bool symbols = false;
+};
 
 void printTable(const char* caption, const z7::SymbolTable& table) {
     std::cout << caption << ":\n";
@@ -47,55 +48,59 @@ void printSymbols(const z7::SymbolTables& symbols) {
     printConstants("Float constants", symbols.constants.column(z7::ConstantKind::Float));
 }
 
-}  // namespace
-
-int runCompile(const Args& arguments) {
-    Args args = arguments;
-    bool missing = false;
-    const auto system = takeOption(args, "--system", missing);
-    const auto basic = takeOption(args, "--basic", missing);
-    const auto output = takeOption(args, "-o", missing);
-    const auto alphabetize = takeOption(args, "--alphabetize", missing);
-    const auto flagDuplicates = takeOption(args, "--flag-duplicates", missing);
-    const bool save = takeFlag(args, "--save");
-    const bool symbols = takeFlag(args, "--symbols");
+int runCompile(const CompileOptions& o) {
     z7::Preferences preferences = loadPreferences();
-    if (missing || args.size() != 1 || !readSwitch(alphabetize, preferences.alphabetizeModules) ||
-        !readSwitch(flagDuplicates, preferences.flagDuplicateNames)) {
-        std::cerr << "usage: z7c compile PROJECT.zxn [--system DIR] [--basic DIR] [-o FILE] [--alphabetize 0|1]"
-                     " [--flag-duplicates 0|1] [--save] [--symbols]\n";
-        return 2;
-    }
-    if (system) preferences.systemDirectory = asDirectory(*system);
-    if (basic) preferences.basicDirectory = asDirectory(*basic);
+    if (o.alphabetize) preferences.alphabetizeModules = *o.alphabetize == "1";
+    if (o.flagDuplicates) preferences.flagDuplicateNames = *o.flagDuplicates == "1";
+    if (o.system) preferences.systemDirectory = *o.system;
+    if (o.basic) preferences.basicDirectory = *o.basic;
 
     z7::ModuleLibrary library;
-    if (!loadLibrary(preferences.systemDirectory, library)) return 2;
+    if (!loadLibrary(preferences.systemDirectory, library)) return UsageError;
     z7::Project project;
-    const z7::ProjectFileResult read = z7::readProjectFile(args[0], project, library);
+    const z7::ProjectFileResult read = z7::readProjectFile(o.file, project, library);
     if (!read.ok()) {
         std::cerr << "error: " << read.message << '\n';
-        return 2;
+        return UsageError;
     }
-    project.fileName = args[0];
+    project.fileName = o.file;
 
     z7::CompileContext context(project, library, z7::CompileSettings::from(preferences));
-    const z7::CompileResult result = z7::compileProject(context, output ? *output : std::string {});
+    const z7::CompileResult result = z7::compileProject(context, o.output.value_or(std::string {}));
     for (const std::string& message : context.errors.messages()) std::cout << message << '\n';
     std::cout << result.statusText << '\n';
     std::cout << project.ramUseText() << "   " << project.flashUseText() << '\n';
     if (result.success) std::cout << "Written " << result.imagePath << '\n';
-    if (symbols) printSymbols(context.symbols);
+    if (o.symbols) printSymbols(context.symbols);
 
-    if (save && project.needToSave) {
+    if (o.save && project.needToSave) {
         std::string error;
-        if (!z7::writeProjectFile(project, library, args[0], z7::outputDateTime(), error)) {
+        if (!z7::writeProjectFile(project, library, o.file, z7::outputDateTime(), error)) {
             std::cerr << "error: " << error << '\n';
-            return 2;
+            return UsageError;
         }
-        std::cout << "Saved RAM assignments to " << args[0] << '\n';
+        std::cout << "Saved RAM assignments to " << o.file << '\n';
     }
-    return result.success ? 0 : 1;
+    return result.success ? Done : Failed;
+}
+
+}  // namespace
+
+void addCompile(CLI::App& app, Action& action) {
+    auto o = std::make_shared<CompileOptions>();
+    CLI::App* command = app.add_subcommand("compile", "Compile a project into its image (Intermed.Obj)");
+    command->add_option("PROJECT.zxn", o->file, "the project file")->required();
+    command->add_option("--system", o->system, "the SYSTEM directory, where the image goes (default: from Z7Setup.ini)")
+        ->option_text("DIR");
+    command->add_option("--basic", o->basic, "the directory of the BASIC object files")->option_text("DIR");
+    command->add_option("-o", o->output, "write the image to FILE instead")->option_text("FILE");
+    command->add_option("--alphabetize", o->alphabetize, "order the modules by name")->check(zeroOrOne())->option_text("0|1");
+    command->add_option("--flag-duplicates", o->flagDuplicates, "report duplicate names")
+        ->check(zeroOrOne())
+        ->option_text("0|1");
+    command->add_flag("--save", o->save, "store new RAM assignments in the project file");
+    command->add_flag("--symbols", o->symbols, "print the symbol tables");
+    command->callback([o, &action] { action = [o] { return runCompile(*o); }; });
 }
 
 }  // namespace z7c

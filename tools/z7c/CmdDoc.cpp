@@ -7,16 +7,22 @@
 #include "doc/Documentation.h"
 
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace z7c {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: z7c doc PROJECT.zxn [-o FILE] [--sections LIST | --all] [--system DIR] [--alphabetize 0|1]\n"
-    "  LIST: comma-separated of instructions,io,modules,displays,tlm,ladder,tables,speech,lists,xref\n"
-    "  (default: every section but lists and xref)\n";
+struct DocOptions {
+    std::string file;
+    std::optional<std::string> output;
+    std::optional<std::string> sections;
+    std::optional<std::string> system;
+    std::optional<std::string> alphabetize;
+    bool all = false;
+};
 
 bool applySections(const std::string& list, z7::DocumentationChoices& choices) {
     choices = z7::DocumentationChoices::none();
@@ -44,47 +50,50 @@ bool applySections(const std::string& list, z7::DocumentationChoices& choices) {
     return true;
 }
 
-}  // namespace
-
-int runDoc(const Args& arguments) {
-    Args args = arguments;
-    bool missing = false;
-    const auto output = takeOption(args, "-o", missing);
-    const auto sections = takeOption(args, "--sections", missing);
-    const auto system = takeOption(args, "--system", missing);
-    const auto alphabetize = takeOption(args, "--alphabetize", missing);
-    const bool all = takeFlag(args, "--all");
-    if (missing || args.size() != 1 || (sections && all) || (alphabetize && *alphabetize != "0" && *alphabetize != "1")) {
-        std::cerr << Usage;
-        return 2;
-    }
+int runDoc(const DocOptions& o) {
     const z7::Preferences preferences = loadPreferences();
     z7::DocumentationSettings settings;
-    settings.systemDirectory = system ? *system : preferences.systemDirectory;
-    // Directories are prefixes; a directory named on the command line may lack its separator.
-    if (system && !system->empty() && system->back() != '/') settings.systemDirectory += '/';
-    settings.alphabetizeModules = alphabetize ? *alphabetize == "1" : preferences.alphabetizeModules;
-    if (all) settings.choices = z7::DocumentationChoices::all();
-    if (sections && !applySections(*sections, settings.choices)) return 2;
+    settings.systemDirectory = o.system.value_or(preferences.systemDirectory);
+    settings.alphabetizeModules = o.alphabetize ? *o.alphabetize == "1" : preferences.alphabetizeModules;
+    if (o.all) settings.choices = z7::DocumentationChoices::all();
+    if (o.sections && !applySections(*o.sections, settings.choices)) return UsageError;
 
     z7::ModuleLibrary library;
-    if (!loadLibrary(settings.systemDirectory, library)) return 2;
+    if (!loadLibrary(settings.systemDirectory, library)) return UsageError;
     z7::Project project;
-    const z7::ProjectFileResult read = z7::readProjectFile(args[0], project, library);
+    const z7::ProjectFileResult read = z7::readProjectFile(o.file, project, library);
     if (!read.ok()) {
         std::cerr << "error: " << read.message << '\n';
-        return 2;
+        return UsageError;
     }
-    project.fileName = args[0];
+    project.fileName = o.file;
 
-    const std::string path = output ? *output : z7::documentationFileNameFor(args[0]);
+    const std::string path = o.output ? *o.output : z7::documentationFileNameFor(o.file);
     const z7::DocumentationResult result = z7::GenerateDocumentation(project, library, settings, path);
     if (!result.ok) {
         std::cerr << "error: " << result.message << '\n';
-        return 2;
+        return UsageError;
     }
     std::cout << result.message << '\n';
-    return 0;
+    return Done;
+}
+
+}  // namespace
+
+void addDoc(CLI::App& app, Action& action) {
+    auto o = std::make_shared<DocOptions>();
+    CLI::App* command = app.add_subcommand("doc", "Write the project documentation");
+    command->add_option("PROJECT.zxn", o->file, "the project file")->required();
+    command->add_option("-o", o->output, "the documentation file (default: the project's name with .Txt)")
+        ->option_text("FILE");
+    CLI::Option* sections = command->add_option("--sections", o->sections,
+                                                 "comma-separated of instructions,io,modules,displays,tlm,ladder,"
+                                                 "tables,speech,lists,xref (default: every section but lists and xref)")
+                                ->option_text("LIST");
+    command->add_flag("--all", o->all, "every section")->excludes(sections);
+    command->add_option("--system", o->system, "the SYSTEM directory (default: from Z7Setup.ini)")->option_text("DIR");
+    command->add_option("--alphabetize", o->alphabetize, "order the modules by name")->check(zeroOrOne())->option_text("0|1");
+    command->callback([o, &action] { action = [o] { return runDoc(*o); }; });
 }
 
 }  // namespace z7c

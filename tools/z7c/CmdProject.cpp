@@ -7,31 +7,34 @@
 #include "library/ProjectLists.h"
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace z7c {
 
-int runProject(const Args& arguments) {
-    Args args = arguments;
-    bool missing = false;
-    const auto resave = takeOption(args, "--resave", missing);
-    const auto system = takeOption(args, "--system", missing);
-    if (missing || args.size() != 1) {
-        std::cerr << "usage: z7c project FILE.zxn [--resave OUT.zxn] [--system DIR]\n";
-        return 2;
-    }
+namespace {
+
+struct ProjectOptions {
+    std::string file;
+    std::optional<std::string> resave;
+    std::optional<std::string> system;
+};
+
+int runProject(const ProjectOptions& o) {
     const z7::Preferences preferences = loadPreferences();
     z7::ModuleLibrary library;
-    loadLibrary(system ? *system : preferences.systemDirectory, library);
+    // A summary is still worth having without the library: its problems are reported as warnings.
+    loadLibrary(o.system.value_or(preferences.systemDirectory), library);
 
     z7::Project project;
-    const z7::ProjectFileResult result = z7::readProjectFile(args[0], project, library);
+    const z7::ProjectFileResult result = z7::readProjectFile(o.file, project, library);
     if (!result.ok()) {
         std::cerr << "error: " << result.message << '\n';
-        return 2;
+        return UsageError;
     }
 
     const auto& cage = project.cardCage;
-    std::cout << "Project " << args[0] << '\n';
+    std::cout << "Project " << o.file << '\n';
     std::cout << "Unit type: " << (cage.unitType == z7::CardCage::UnitType::ZEX3 ? "ZEX3" : "ZEX7")
               << "   LCD: " << (cage.lcdType == z7::CardCage::LcdType::Small ? "Small" : "Large") << '\n';
     std::cout << "Saved with OS " << project.versionAtLastSave << " on " << project.dateOfLastSave << '\n';
@@ -67,15 +70,27 @@ int runProject(const Args& arguments) {
               << "   Speech reports: " << lists.speechReportNames.size() << "   BASIC modules: " << project.basicModules.size()
               << '\n';
 
-    if (resave) {
+    if (o.resave) {
         std::string error;
-        if (!z7::writeProjectFile(project, library, *resave, z7::outputDateTime(), error)) {
+        if (!z7::writeProjectFile(project, library, *o.resave, z7::outputDateTime(), error)) {
             std::cerr << "error: " << error << '\n';
-            return 2;
+            return UsageError;
         }
-        std::cout << "Written " << *resave << '\n';
+        std::cout << "Written " << *o.resave << '\n';
     }
-    return 0;
+    return Done;
+}
+
+}  // namespace
+
+void addProject(CLI::App& app, Action& action) {
+    auto o = std::make_shared<ProjectOptions>();
+    CLI::App* command = app.add_subcommand("project", "Summary of a project: cards, module instances, databases");
+    command->add_option("FILE.zxn", o->file, "the project file")->required();
+    command->add_option("--resave", o->resave, "write the project back through the project writer")
+        ->option_text("OUT.zxn");
+    command->add_option("--system", o->system, "the SYSTEM directory (default: from Z7Setup.ini)")->option_text("DIR");
+    command->callback([o, &action] { action = [o] { return runProject(*o); }; });
 }
 
 }  // namespace z7c

@@ -1,20 +1,23 @@
 #pragma once
-// The z7c sub-commands. Each takes the arguments after its name and returns the exit status.
-#include <string>
-#include <vector>
+// The z7c commands. Each adds its sub-command, options and help to the program's parser; once the
+// command line has parsed, the action it left behind does the work and returns the exit status.
+#include <CLI/CLI.hpp>
+
+#include <functional>
 
 namespace z7c {
 
-using Args = std::vector<std::string>;
+// Exit statuses, as z7c --help documents them.
+constexpr int Done = 0;
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
 
-int runProject(const Args& args);   // z7c project FILE.zxn [--resave OUT.zxn]
-int runBasic(const Args& args);     // z7c basic FILE.BAS...
-int runCompile(const Args& args);   // z7c compile PROJECT.zxn ...
-int runDoc(const Args& args);       // z7c doc PROJECT.zxn ...
-int runSend(const Args& args);      // z7c send PROJECT.zxn ...
-int runSendOs(const Args& args);    // z7c send-os ...
-int runStop(const Args& args);      // z7c stop ...
-int runRtc(const Args& args);       // z7c rtc ...
-int runWatch(const Args& args);     // z7c watch NAME...
+using Action = std::function<int()>;
+
+void addProject(CLI::App& app, Action& action);
+void addBasic(CLI::App& app, Action& action);
+void addCompile(CLI::App& app, Action& action);
+void addDoc(CLI::App& app, Action& action);
+void addLinkCommands(CLI::App& app, Action& action);  // send, send-os, stop, rtc, watch
 
 }  // namespace z7c

@@ -2,7 +2,6 @@
 
 #include "app/Files.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace z7c {
@@ -22,24 +21,9 @@ bool loadLibrary(const std::string& systemDirectory, z7::ModuleLibrary& library)
     return ok;
 }
 
-std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name, bool& missingValue) {
-    const auto at = std::find(args.begin(), args.end(), name);
-    if (at == args.end()) return std::nullopt;
-    if (at + 1 == args.end()) {
-        missingValue = true;
-        args.erase(at);
-        return std::nullopt;
-    }
-    std::string value = *(at + 1);
-    args.erase(at, at + 2);
-    return value;
-}
-
-bool takeFlag(std::vector<std::string>& args, const std::string& name) {
-    const auto at = std::find(args.begin(), args.end(), name);
-    if (at == args.end()) return false;
-    args.erase(at);
-    return true;
+const CLI::Validator& zeroOrOne() {
+    static const CLI::Validator check = CLI::IsMember({"0", "1"});
+    return check;
 }
 
 }  // namespace z7c

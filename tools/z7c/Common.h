@@ -3,7 +3,8 @@
 #include "app/Preferences.h"
 #include "library/ModuleLibrary.h"
 
-#include <optional>
+#include <CLI/CLI.hpp>
+
 #include <string>
 
 namespace z7c {
@@ -11,12 +12,10 @@ namespace z7c {
 // Reads Z7Setup.ini beside z7c (created with the defaults when missing).
 z7::Preferences loadPreferences();
 // Reads the module library from systemDirectory, reporting problems on standard error;
-// false when the file could not be read.
+// false when the file could not be read or holds no module.
 bool loadLibrary(const std::string& systemDirectory, z7::ModuleLibrary& library);
 
-// Takes "--name VALUE" out of args; empty when absent. Sets missingValue when the value is missing.
-std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name, bool& missingValue);
-// Takes "--name" out of args.
-bool takeFlag(std::vector<std::string>& args, const std::string& name);
+// "0" or "1" for the switches that the preferences hold.
+const CLI::Validator& zeroOrOne();
 
 }  // namespace z7c

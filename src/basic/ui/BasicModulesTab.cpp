@@ -1,5 +1,6 @@
 #include "basic/ui/BasicModulesTab.h"
 
+#include "app/Files.h"
 #include "app/Text.h"
 #include "uikit/QtText.h"
 #include "basic/BasicProjectModules.h"
@@ -47,7 +48,7 @@ BasicModulesTab::BasicModulesTab(z7::BasicProjectModules& modules, const std::st
     connect(&tabs, &LibraryTabs::basicEntered, this, &BasicModulesTab::refreshFiles);
     connect(openEditor_, &QPushButton::clicked, this, [this] {
         const std::string file = modules_.editorFile();
-        Q_EMIT openEditorClicked(file.empty() ? QString() : toQt(basicDirectory_ + file));
+        Q_EMIT openEditorClicked(file.empty() ? QString() : toQt(z7::pathIn(basicDirectory_, file)));
     });
     connect(openForProject_, &QPushButton::clicked, this, [this] {
         if (modules_.openBasicNew()) Q_EMIT workspaceOpened();

@@ -1,4 +1,5 @@
 #include "ladder/ui/LadderPictures.h"
+#include "app/Files.h"
 #include "uikit/QtText.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ LadderPictures::LadderPictures() {
 void LadderPictures::load(const std::string& systemDirectory) {
     missing_.clear();
     for (int kind = CellBlank; kind <= LadderLastKind; ++kind) {
-        const QString path = z7ui::toQt(systemDirectory + LadderPictureFiles[kind]);
+        const QString path = z7ui::toQt(z7::pathIn(systemDirectory, LadderPictureFiles[kind]));
         QPixmap read;
         if (read.load(path)) {
             pictures_[static_cast<std::size_t>(kind)] = read;
