@@ -33,6 +33,7 @@ int systemIndex(std::uint32_t address) {
     case ControllerMemory::GlobalSP: return 0;
     case ControllerMemory::GlobalRTC: return 1;
     case ControllerMemory::ArchiveData: return 2;
+    case ControllerMemory::ScanOverruns: return 3;
     default: return -1;
     }
 }

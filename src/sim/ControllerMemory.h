@@ -1,7 +1,7 @@
 #pragma once
 // The simulated controller's memory as the compiled image addresses it: RAM words by TypedAddress
 // (integer, float, status bit of a 16-bit word, long integer, string), the constants of the image's
-// FLASH, and the three fixed system words. Values the user forces hold against the program.
+// FLASH, the three fixed system words, and the simulator's scan overrun counter. Values the user forces hold against the program.
 #include "app/TypedAddress.h"
 
 #include <cstdint>
@@ -24,6 +24,8 @@ public:
     static constexpr std::uint32_t GlobalSP = 0x1000;
     static constexpr std::uint32_t GlobalRTC = 0x1003;
     static constexpr std::uint32_t ArchiveData = 0x1006;
+    // The simulator's own system word beside them: scans that overran (an integer).
+    static constexpr std::uint32_t ScanOverruns = 0x1009;
 
     ControllerMemory();
 
@@ -63,7 +65,7 @@ private:
     std::unordered_map<std::uint32_t, std::string> strings_;
     std::unordered_map<std::uint32_t, FlashConstant> constants_;
     std::unordered_set<std::uint64_t> forced_;
-    double system_[3] = {0, 0, 0};
+    double system_[4] = {0, 0, 0, 0};
 };
 
 // A number as the watch shows it: whole numbers without a point, others with up to 7 digits.

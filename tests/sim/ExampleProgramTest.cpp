@@ -92,6 +92,10 @@ protected:
         project.fileName = SourceDir + "/examples/projects/PUMPSTN.zxn";
         project.basicModules.push_back("SEQ1|SEQ.BAS|IWETWELL.Val|IDISCH.Val|fSEQ1.Q|iSEQ1.N%|sSEQ1.T$[20]|$0|$0");
         project.basicModules.push_back("FLT1|FAULTS.BAS|ITEMP1.Temp|fFLT1.R|$0|$0");
+        compileAndLoad();
+    }
+
+    void compileAndLoad() {
         CompileSettings settings;
         settings.basicDirectory = dir.dir();
         settings.systemDirectory = dir.dir();
@@ -153,6 +157,45 @@ TEST_F(ExampleProgram, RunningCoilFollowsThePumpsAndTheLowLevelAfterItsOnDelay) 
     for (int i = 0; i < 200; ++i) model.scan();  // the empty well's low-low alarm holds it off
     EXPECT_EQ(value("HILVL.LL"), 1);
     EXPECT_EQ(value("RUNNING.Coil"), 0);
+}
+
+// The compiler lists the rows from the bottom up; the controller solves them as drawn. Below the
+// example's branched rungs: a rung reading a coil switched further down, then a chain.
+TEST_F(ExampleProgram, RungsAreSolvedTopToBottomAsDrawn) {
+    auto rung = [](const std::string& contact, const std::string& coil) {
+        LadderRung r;
+        r.kinds = {8, 2, 2, 2, 2, 2, 2, 9};
+        r.texts[0] = contact;
+        r.texts[7] = coil;
+        return r;
+    };
+    project.ladderRows[3] = rung("CH3.Coil", "SEEN.Coil");
+    project.ladderRows[4] = rung("PUMP1FLT.In", "CH1.Coil");
+    project.ladderRows[5] = rung("CH1.Coil", "CH2.Coil");
+    project.ladderRows[6] = rung("CH2.Coil", "CH3.Coil");
+    project.ladderGridRows = std::max(project.ladderGridRows, 8);
+    compileAndLoad();
+    force("PUMP1FLT.In", "1");
+    force("PUMP1RUN.In", "1");  // the branch of the first rung: PUMP1RUN or PUMP2RUN, and not HILVL.LL
+    force("HILVL.LL", "0");
+    model.scan();
+    EXPECT_EQ(value("CH1.Coil"), 1);
+    EXPECT_EQ(value("CH2.Coil"), 1);
+    EXPECT_EQ(value("CH3.Coil"), 1);
+    EXPECT_EQ(value("SEEN.Coil"), 0);
+    EXPECT_EQ(value("Ladr.11"), 1);
+    model.scan();
+    EXPECT_EQ(value("SEEN.Coil"), 1);
+    force("PUMP1RUN.In", "0");
+    force("PUMP2RUN.In", "1");
+    model.scan();
+    EXPECT_EQ(value("Ladr.11"), 1);
+    force("PUMP2RUN.In", "0");
+    force("PUMP1FLT.In", "0");
+    model.scan();
+    EXPECT_EQ(value("Ladr.11"), 0);
+    EXPECT_EQ(value("CH3.Coil"), 0);
+    EXPECT_EQ(value("SEEN.Coil"), 1);
 }
 
 TEST_F(ExampleProgram, PumpControlComputesItsOutputsFromForcedInputs) {
