@@ -96,6 +96,7 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
         return false;
     }
     running_ = true;
+    measureStringRooms();
     listNotSimulated();
     log("program started: " + std::to_string(modules_.size()) + " modules, " + std::to_string(ladder_.size()) +
         " ladder records, " + std::to_string(basic_.size()) + " BASIC modules");
@@ -387,6 +388,35 @@ void ControllerModel::runLadder(const LadderRecord& r) {
     if (r.onTimer != 0) memory_.setNumber(r.onTimer, onMs);
     if (r.offTimer != 0) memory_.setNumber(r.offTimer, offMs);
     if (next != coil) memory_.setNumber(r.target, next);
+}
+
+void ControllerModel::measureStringRooms() {
+    // Every RAM address the program names bounds the room of the string below it.
+    std::set<std::uint32_t> named;
+    std::set<std::uint32_t> strings;
+    auto note = [&](std::uint32_t word, bool isString) {
+        const std::uint32_t address = addressOf(word & ~ClosedContact);
+        if (address < RamBase || address > RamLast) return;
+        named.insert(address);
+        if (isString || valueTypeOf(word) == ValueType::String) strings.insert(address);
+    };
+    for (const ModuleRecord& m : modules_)
+        for (const TypedAddress item : m.items) note(item, false);
+    for (const LadderRecord& r : ladder_) {
+        for (const std::uint32_t c : r.contacts) note(c, false);
+        for (const TypedAddress a : {r.target, r.onDelay, r.offDelay, r.onTimer, r.offTimer}) note(a, false);
+    }
+    for (const BasicModuleRecord& b : basic_)
+        for (const TypedAddress p : b.parameters) note(p, false);
+    // A BASIC local's type is given by the code item before it: 64 stores, 66 loads a string.
+    for (const BasicCodeBlock& block : blocks_)
+        for (std::size_t k = 0; k < block.words.size(); ++k)
+            note(block.words[k], k > 0 && (block.words[k - 1] == 64 || block.words[k - 1] == 66));
+    for (const std::uint32_t s : strings) {
+        const auto next = named.upper_bound(s);
+        const std::size_t room = next == named.end() ? ControllerMemory::MaxStringLength : *next - s;
+        memory_.setStringRoom(s, std::min(room, ControllerMemory::MaxStringLength));
+    }
 }
 
 void ControllerModel::listNotSimulated() {

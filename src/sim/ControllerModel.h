@@ -75,6 +75,7 @@ public:
     // Faults and other events since the last call, for the simulator's log. A load lists the
     // modules that are not simulated.
     std::vector<std::string> takeLog();
+    void log(std::string line) { log_.push_back(std::move(line)); }
     // The catalogue names the modules that are not simulated and tells their outputs, which the
     // watch then reads as NotSimulated; without it they are named by number only.
     void setLibrary(const ModuleLibrary* library) { library_ = library; }
@@ -126,10 +127,10 @@ public:
 private:
     bool parse(const std::vector<std::string>& lines);
     void listNotSimulated();
+    void measureStringRooms();
     void runLadder(const LadderRecord& r);
     void runBasic(BasicModuleRecord& module);
     void moveTriggers();
-    void log(std::string line) { log_.push_back(std::move(line)); }
 
     ControllerMemory memory_;
     SimulatedCards cards_;

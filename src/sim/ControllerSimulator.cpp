@@ -193,7 +193,9 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         slotPoke_[s] = false;
         if (address) model_.memory().release(*address);
     }
-    if (verb == 'V' && address) model_.poke(*address, argument);
+    if (verb == 'V' && address && !model_.poke(*address, argument))
+        model_.log("watch slot " + std::to_string(slot) + ": " + slotAddress_[s] + " cannot hold \"" + argument +
+                   "\"; it keeps its value");
 }
 
 std::optional<TypedAddress> ControllerSimulator::typedAddress(const std::string& text) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -49,6 +50,23 @@ N% = N% + 1
 RETURN
 )";
 
+// Strings at their limits: a text longer than T$ holds, next to U$; the empty string.
+const char* const Texts = R"(#MODULE
+Texts
+#OUTPUTS
+Short:T$[3]
+Next:U$[8]
+Empty:E$[10]
+Length:N%
+#CODE
+U$ = "KEEP"
+T$ = "ABCDEFGHIJKLMNOP"
+E$ = "ABC"
+E$ = ""
+N% = LEN(E$)
+END
+)";
+
 // Each case of K meets one runtime fault; K = 0 runs to END.
 const char* const Faults = R"(#MODULE
 Faults on demand
@@ -78,9 +96,10 @@ protected:
         ASSERT_TRUE(library.load(SourceDir + "/system/", messages));
         dir.write("SEQ.BAS", Sequencer);
         dir.write("FAULTS.BAS", Faults);
+        dir.write("TEXTS.BAS", Texts);
         for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS"})
             std::filesystem::copy_file(SourceDir + "/examples/basic/" + source, dir.file(source));
-        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS", "FAULTS.BAS"}) {
+        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS", "FAULTS.BAS", "TEXTS.BAS"}) {
             std::vector<std::string> lines;
             std::string error;
             ASSERT_TRUE(readTextLines(dir.file(source), lines, error)) << error;
@@ -291,6 +310,41 @@ TEST(StimulusFile, BadLinesAreReportedAndNothingIsKept) {
         stimulus.apply(cards, seconds);
         EXPECT_EQ(cards.input({2, 1, 4}), expected) << seconds;
     }
+}
+
+// The compiler links the empty string as a constant of its own; a string keeps what its RAM
+// holds (a BASIC module's string output gets its declared length) and leaves the next alone.
+TEST_F(ExampleProgram, StringsKeepTheirRoomAndTheEmptyStringIsEmpty) {
+    project.basicModules.push_back("TXT1|TEXTS.BAS|sTXT1.T$[3]|sTXT1.U$[8]|sTXT1.E$[10]|iTXT1.N%|$0|$0");
+    compileAndLoad();
+    model.scan();
+    EXPECT_EQ(text("TXT1.T$[3]"), "ABC");
+    EXPECT_EQ(text("TXT1.U$[8]"), "KEEP");
+    EXPECT_EQ(text("TXT1.E$[10]"), "");
+    EXPECT_EQ(value("TXT1.N%"), 0);
+    EXPECT_EQ(model.watchText(basicRecord(4)), "0");
+    ASSERT_TRUE(model.poke(address("TXT1.U$[8]"), "ABCDEFGHIJKLMNOP"));  // the watch too
+    EXPECT_EQ(text("TXT1.U$[8]"), "ABCDEFGH");
+}
+
+// With the catalogue the load names what the simulator does not compute, and the watch reads
+// their outputs as not simulated rather than as 0.
+TEST_F(ExampleProgram, ModulesThatAreNotSimulatedAreListedAndMarked) {
+    model.setLibrary(&library);
+    ASSERT_TRUE(model.load(context->image.lines()));
+    const auto log = model.takeLog();
+    const std::string barGraph = "not simulated: " + library.definition(20).name + " (module 20) at ";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(barGraph, 0) == 0; }))
+        << barGraph;
+    for (const std::string& line : log)
+        if (line.rfind("not simulated: ", 0) == 0) {
+            const auto number = line.find("module ");
+            ASSERT_NE(number, std::string::npos) << line;
+            EXPECT_EQ(findBehaviour(std::stoi(line.substr(number + 7))), nullptr) << line;
+        }
+    model.scan();
+    EXPECT_EQ(model.watchText(address("LVLBAR.Pct")), ControllerModel::NotSimulated);
+    EXPECT_EQ(model.watchText(address("WETWELL.Val")), "0");  // simulated, inputs at 0
 }
 
 TEST_F(ExampleProgram, ModulesWithoutBehaviourHoldTheirOutputs) {

@@ -4,7 +4,11 @@
 #include "sim/ControllerSimulator.h"
 #include "sim/HandMadeImages.h"
 
+#include "app/Text.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace z7;
 using namespace z7::test;
@@ -203,4 +207,29 @@ TEST(SimulatorWatch, PokeModeForcesAndReleases) {
     command("?4=P440F020");  // a string keeps the reply's fields apart
     command("?4=Va,b");
     EXPECT_EQ(poll().substr(0, 12), "?,0,1,0,a b,");
+}
+
+// A float holds what IEEE 754 holds; the others refuse what they cannot hold and keep their value.
+TEST(ControllerMemoryValues, NanAndInfinityInAFloatOnly) {
+    constexpr TypedAddress Float = 0x140F200, Integer = 0x40F204, Status = 0x240F208;
+    struct Case {
+        TypedAddress address;
+        std::string poked;
+        bool taken;
+        std::string shown;
+    };
+    for (const Case& k : {Case{Float, "nan", true, "nan"}, {Float, "inf", true, "inf"}, {Float, "-inf", true, "-inf"},
+                          {Float, "-INF", true, "-inf"}, {Float, "2.5", true, "2.5"}, {Integer, "nan", false, "7"},
+                          {Integer, "inf", false, "7"}, {Status, "-inf", false, "1"}}) {
+        SCOPED_TRACE(k.poked);
+        ControllerSimulator sim;
+        ASSERT_TRUE(sim.loadProgram(ladderImage("0", "0"), 0));
+        sim.model().poke(k.address, k.address == Status ? "1" : "7");
+        sim.receive("?1=P" + hexUpper(k.address) + "\r?1=V" + k.poked + "\r?92\r", 0);
+        const std::string reply = sim.takeOutput(1000);
+        EXPECT_EQ(reply.substr(0, reply.find(',', 2)), "?," + k.shown);
+        const auto log = sim.model().takeLog();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("cannot hold") != std::string::npos; }),
+                  k.taken ? 0 : 1);
+    }
 }
