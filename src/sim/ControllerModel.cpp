@@ -292,7 +292,7 @@ void ControllerModel::runUntilUs(std::int64_t us) {
 
 void ControllerModel::scan() {
     if (!running_) return;
-    if (!scanning()) beginScan(std::max(dueUs_, startUs_));
+    if (!scanning()) beginScan(dueUs_);
     while (!runSlice()) {
     }
 }
@@ -394,24 +394,25 @@ void ControllerModel::measureStringRooms() {
     // Every RAM address the program names bounds the room of the string below it.
     std::set<std::uint32_t> named;
     std::set<std::uint32_t> strings;
-    auto note = [&](std::uint32_t word, bool isString) {
+    auto note = [&](std::uint32_t word) {
         const std::uint32_t address = addressOf(word & ~ClosedContact);
         if (address < RamBase || address > RamLast) return;
         named.insert(address);
-        if (isString || valueTypeOf(word) == ValueType::String) strings.insert(address);
+        if (valueTypeOf(word) == ValueType::String) strings.insert(address);
     };
     for (const ModuleRecord& m : modules_)
-        for (const TypedAddress item : m.items) note(item, false);
+        for (const TypedAddress item : m.items) note(item);
     for (const LadderRecord& r : ladder_) {
-        for (const std::uint32_t c : r.contacts) note(c, false);
-        for (const TypedAddress a : {r.target, r.onDelay, r.offDelay, r.onTimer, r.offTimer}) note(a, false);
+        for (const std::uint32_t c : r.contacts) note(c);
+        for (const TypedAddress a : {r.target, r.onDelay, r.offDelay, r.onTimer, r.offTimer}) note(a);
     }
     for (const BasicModuleRecord& b : basic_)
-        for (const TypedAddress p : b.parameters) note(p, false);
-    // A BASIC local's type is given by the code item before it: 64 stores, 66 loads a string.
+        for (const TypedAddress p : b.parameters) note(p);
+    // BASIC locals (untyped words in the code) bound the strings below them; a local string has
+    // no declared length and keeps the longest.
     for (const BasicCodeBlock& block : blocks_)
-        for (std::size_t k = 0; k < block.words.size(); ++k)
-            note(block.words[k], k > 0 && (block.words[k - 1] == 64 || block.words[k - 1] == 66));
+        for (const std::uint32_t word : block.words)
+            if (word >= RamBase && word <= RamLast) note(word);
     for (const std::uint32_t s : strings) {
         const auto next = named.upper_bound(s);
         const std::size_t room = next == named.end() ? ControllerMemory::MaxStringLength : *next - s;

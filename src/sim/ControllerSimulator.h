@@ -81,7 +81,7 @@ public:
     // Real time: one slice of the scan under way, or the start of a scan that is due by nowUs.
     // False when there was nothing to run.
     bool runSlice(std::int64_t nowUs);
-    // When the next scan is due, while a program runs; nowUs-independent.
+    // When the next scan is due, while a program runs and the unit is not halted.
     std::optional<std::int64_t> nextScanUs() const;
     // A program was loaded and runs (a halted unit still has one).
     bool hasProgram() const { return model_.running(); }

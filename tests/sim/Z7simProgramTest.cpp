@@ -161,10 +161,13 @@ TEST(Z7simProgram, KeepsTheDownloadedProgramAcrossARestart) {
     ASSERT_TRUE(readTextLines(state, kept, error)) << error;
     EXPECT_EQ(kept, test::ladderImage("0", "0"));
     {
-        Z7simProcess sim({"--state", state});
+        Z7simProcess sim({"--state", state, "--version", "5.41"});  // the OS version, as it always was
         ASSERT_TRUE(sim.stderrSays("program started: 0 modules, 3 ladder records")) << sim.err;
         EXPECT_NE(sim.err.find("restarting the program kept in " + state), std::string::npos) << sim.err;
         ASSERT_TRUE(sim.open());
+        sim.send("\r");
+        std::string greeting;
+        EXPECT_TRUE(readUntil(sim.device(), greeting, "Revision Version 5.41\r\n")) << greeting;
         sim.send("?1=P240F010\r");
         EXPECT_EQ(sim.poll().substr(0, 4), "?,0,");  // running: the coil is off with A and C off
         EXPECT_EQ(sim.terminate(), 0);

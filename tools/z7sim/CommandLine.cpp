@@ -40,6 +40,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--version", versionOrOs,
                    "without a value: print the version and exit; with X.YZ: the same as --os-version (kept for old "
                    "command lines)")
+        ->type_name("[X.YZ]")
         ->expected(0, 1);
     app.add_option("--link", o.link, "make PATH a symbolic link to the device (e.g. for Z7_COM1)")->type_name("PATH");
     app.add_option("--os-version", o.osVersion, "the OS version the unit reports (default 5.63)")->type_name("X.YZ");
