@@ -4,11 +4,13 @@
 #include "link/Frames.h"
 #include "sim/HandMadeImages.h"
 #include "sim/ModuleBehaviours.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -171,5 +173,31 @@ TEST(Z7simProgram, KeepsTheDownloadedProgramAcrossARestart) {
         sim.send("?1=P240F010\r");
         EXPECT_EQ(sim.poll().substr(0, 4), "?,0,");  // running: the coil is off with A and C off
         EXPECT_EQ(sim.terminate(), 0);
+    }
+}
+
+// Without --state the program is kept in the user's state folder: XDG_STATE_HOME when it is an
+// absolute path, else ~/.local/state.
+TEST(Z7simProgram, KeepsItsProgramInTheUsersStateFolderByDefault) {
+    test::TempDir dir;
+    struct Case {
+        const char* xdg;
+        std::string kept;
+    };
+    const std::string xdg = dir.file("xdg");
+    for (const Case& k : {Case{xdg.c_str(), xdg + "/z7set/z7sim-program.Obj"},
+                          Case{nullptr, dir.file("home/.local/state/z7set/z7sim-program.Obj")},
+                          Case{"relative/state", dir.file("home/.local/state/z7set/z7sim-program.Obj")}}) {
+        SCOPED_TRACE(k.kept);
+        test::ScopedEnv state("XDG_STATE_HOME", k.xdg);
+        test::ScopedEnv home("HOME", dir.file("home").c_str());
+        std::filesystem::create_directories(std::filesystem::path(k.kept).parent_path());
+        std::string error;
+        ASSERT_TRUE(writeLinesAtomic(k.kept, test::ladderImage("0", "0"), error)) << error;
+        Z7simProcess sim({});
+        EXPECT_TRUE(sim.stderrSays("program started: 0 modules, 3 ladder records")) << sim.err;
+        EXPECT_NE(sim.err.find("restarting the program kept in " + k.kept + "\n"), std::string::npos) << sim.err;
+        EXPECT_EQ(sim.terminate(), 0);
+        std::filesystem::remove(k.kept);
     }
 }

@@ -69,6 +69,7 @@ void useLibrary(const std::string& systemDirectory, z7::ControllerModel& model, 
 int main(int argc, char** argv) {
     z7sim::Options options;
     if (const auto exit = z7sim::parseCommandLine(argc, argv, options)) return *exit;
+    onStopSignals();  // a stop during start-up ends it as cleanly as one later
 
     z7::Stimulus stimulus;
     if (!options.stimulus.empty()) {
@@ -124,7 +125,6 @@ int main(int argc, char** argv) {
         std::cerr << "z7sim: " << pty.error() << '\n';
         return 1;
     }
-    onStopSignals();
     std::cout << pty.devicePath() << std::endl;
 
     int seenRestarts = restarts(sim);
