@@ -1,6 +1,7 @@
 // Scan time of the simulated controller: the example project, and a maximal project of 1000
 // module instances, 200 ladder rungs and 20 BASIC modules. A scan must stay under 10 ms, a tenth
-// of the default 100 ms period.
+// of the default 100 ms period. The maximal scan is also run as z7sim runs it, in slices through
+// its loop with the line served between them, to show what the slicing costs.
 #include "app/Files.h"
 #include "app/ProjectFile.h"
 #include "basic/BasicCompileCommand.h"
@@ -8,6 +9,7 @@
 #include "driver/CompileDriver.h"
 #include "library/ModuleLibrary.h"
 #include "sim/ControllerModel.h"
+#include "sim/ScanLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +109,9 @@ z7::Project maximalProject() {
     return p;
 }
 
-void runScans(benchmark::State& state, z7::Project project) {
+enum class Run { Whole, InSlices };
+
+void runScans(benchmark::State& state, z7::Project project, Run run = Run::Whole) {
     z7::CompileSettings settings;
     settings.basicDirectory = benchDirectory();
     settings.systemDirectory = benchDirectory();  // where the compile writes its image
@@ -116,8 +120,9 @@ void runScans(benchmark::State& state, z7::Project project) {
         state.SkipWithError(context.errors.messages().front().c_str());
         return;
     }
-    z7::ControllerModel model;
-    if (!model.load(context.image.lines())) {
+    z7::ControllerSimulator simulator;
+    z7::ControllerModel& model = simulator.model();
+    if (!simulator.loadProgram(context.image.lines(), 0)) {
         state.SkipWithError(model.errors().front().c_str());
         return;
     }
@@ -131,7 +136,17 @@ void runScans(benchmark::State& state, z7::Project project) {
     force("STARTLVL.TBL", "8");
     force("STOPLVL.TBL", "3");
     force("PUMP1RUN.In", "1");
-    for (auto _ : state) model.scan();
+    if (run == Run::Whole) {
+        for (auto _ : state) model.scan();
+    } else {
+        z7::ScanLoop loop(simulator);
+        std::int64_t now = 0;
+        for (auto _ : state) {
+            now += model.periodMs() * 1000;  // on time: one scan due
+            while (loop.turn({}, now).ranSlice) {
+            }
+        }
+    }
     state.counters["modules"] = static_cast<double>(model.modules().size());
     state.counters["ladder"] = static_cast<double>(model.ladder().size());
     state.counters["basic"] = static_cast<double>(model.basicModules().size());
@@ -139,8 +154,10 @@ void runScans(benchmark::State& state, z7::Project project) {
 
 void BM_ScanExample(benchmark::State& state) { runScans(state, exampleProject()); }
 void BM_ScanMaximal(benchmark::State& state) { runScans(state, maximalProject()); }
+void BM_ScanMaximalInSlices(benchmark::State& state) { runScans(state, maximalProject(), Run::InSlices); }
 
 }  // namespace
 
 BENCHMARK(BM_ScanExample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanMaximal)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanMaximalInSlices)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,12 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::string emptyStringAddress(const CompileContext& context) {
+    const ConstantPool& pool = context.symbols.constants;
+    const long i = pool.find(ConstantKind::String, "");
+    return i < 0 ? std::string() : pool.column(ConstantKind::String)[static_cast<std::size_t>(i)].address;
+}
+
 }  // namespace
 
 void EmitBasicRecords(CompileContext& context) {
@@ -85,7 +91,9 @@ void EmitBasicCode(CompileContext& context) {
                 std::string word;
                 switch (kind) {
                 case 'c':
-                    word = LookupAddress(context, startsWith(value, "'") ? value.substr(1) : value);
+                    // The empty string has no name to look up: it is the empty string constant.
+                    word = value == "'" ? emptyStringAddress(context)
+                                        : LookupAddress(context, startsWith(value, "'") ? value.substr(1) : value);
                     if (word.empty()) context.reportEmitError("Cannot find " + value + " in " + entry.fileName);
                     break;
                 case 'f': word = hexUpper(block + readHexField(value) + 4); break;

@@ -264,7 +264,8 @@ void SizeBasicObjects(CompileContext& context) {
         }
         for (const std::string& line : object->constantLines)
             for (const std::string& field : splitFields(line)) {
-                if (startsWith(field, "'")) context.symbols.constants.registerConstant(field.substr(1), "SXXC");
+                if (field == "'") context.symbols.constants.registerEmptyString();
+                else if (startsWith(field, "'")) context.symbols.constants.registerConstant(field.substr(1), "SXXC");
                 else context.symbols.constants.registerConstant(field, "XXXX");
             }
     }

@@ -57,6 +57,11 @@ void ConstantPool::registerConstant(const std::string& text, const std::string& 
     if (index_[k].try_emplace(text, columns_[k].size()).second) columns_[k].push_back(ConstantEntry {text, ""});
 }
 
+void ConstantPool::registerEmptyString() {
+    const auto k = static_cast<std::size_t>(ConstantKind::String);
+    if (index_[k].try_emplace(std::string(), columns_[k].size()).second) columns_[k].push_back(ConstantEntry {"", ""});
+}
+
 long ConstantPool::find(ConstantKind kind, const std::string& text) const {
     const auto& index = index_[static_cast<std::size_t>(kind)];
     const auto it = index.find(text);

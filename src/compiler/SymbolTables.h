@@ -55,6 +55,8 @@ public:
     // starting with "S" makes any kept text a string. Empty texts and texts mixing a point with
     // other characters are not registered.
     void registerConstant(const std::string& text, const std::string& hint);
+    // The empty string literal of BASIC code ("" in the source), which has no text to register by.
+    void registerEmptyString();
     std::vector<ConstantEntry>& column(ConstantKind kind) { return columns_[static_cast<std::size_t>(kind)]; }
     const std::vector<ConstantEntry>& column(ConstantKind kind) const { return columns_[static_cast<std::size_t>(kind)]; }
     long find(ConstantKind kind, const std::string& text) const;

@@ -12,12 +12,12 @@ namespace {
 
 constexpr std::size_t RamBytes = RamLast - RamBase + 4;  // room for the word at the last address
 
-bool parseNumber(const std::string& text, double& value) {
+bool parseNumber(const std::string& text, double& value, bool nonFinite = false) {
     if (text.empty()) return false;
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
     while (end && *end == ' ') ++end;
-    return end && *end == '\0' && std::isfinite(value);
+    return end && *end == '\0' && (nonFinite || std::isfinite(value));
 }
 
 std::int32_t toInt32(double value) {
@@ -33,6 +33,7 @@ int systemIndex(std::uint32_t address) {
     case ControllerMemory::GlobalSP: return 0;
     case ControllerMemory::GlobalRTC: return 1;
     case ControllerMemory::ArchiveData: return 2;
+    case ControllerMemory::ScanOverruns: return 3;
     default: return -1;
     }
 }
@@ -57,6 +58,7 @@ void ControllerMemory::clear() {
     strings_.clear();
     elsewhere_.clear();
     constants_.clear();
+    rooms_.clear();
     forced_.clear();
     for (double& s : system_) s = 0;
 }
@@ -150,7 +152,7 @@ void ControllerMemory::store(TypedAddress typed, double value) {
         setByte(address + 1, static_cast<unsigned char>(word));
         break;
     }
-    case ValueType::String: strings_[address] = formatNumber(value); break;
+    case ValueType::String: storeText(address, formatNumber(value)); break;
     default: setWord32(address, static_cast<std::uint32_t>(toInt32(value))); break;
     }
 }
@@ -164,7 +166,7 @@ void ControllerMemory::setText(TypedAddress typed, const std::string& value) {
     if (!forced_.empty() && forced(typed)) return;
     const std::uint32_t address = addressOf(typed);
     if (valueTypeOf(typed) == ValueType::String) {
-        if (!constants_.count(address)) strings_[address] = value;
+        if (!constants_.count(address)) storeText(address, value);
         return;
     }
     double number = 0;
@@ -178,13 +180,18 @@ bool ControllerMemory::poke(TypedAddress typed, const std::string& value) {
     if (constants_.count(address)) return false;
     if (valueTypeOf(typed) == ValueType::String) {
         if (systemIndex(address) >= 0) return false;
-        strings_[address] = value;
+        storeText(address, value);
         return true;
     }
     double number = 0;
-    if (!parseNumber(value, number)) return false;
+    if (!parseNumber(value, number, valueTypeOf(typed) == ValueType::Float && systemIndex(address) < 0)) return false;
     store(typed, number);
     return true;
+}
+
+void ControllerMemory::storeText(std::uint32_t address, const std::string& text) {
+    const auto room = rooms_.find(address);
+    strings_[address] = text.substr(0, room == rooms_.end() ? MaxStringLength : room->second);
 }
 
 std::uint64_t ControllerMemory::forceKey(TypedAddress typed) {

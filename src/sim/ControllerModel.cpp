@@ -1,6 +1,7 @@
 #include "sim/ControllerModel.h"
 
 #include "app/Text.h"
+#include "library/ModuleLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,10 @@ std::vector<std::string> ControllerModel::takeLog() {
     return out;
 }
 
-void ControllerModel::stop() { running_ = false; }
+void ControllerModel::stop() {
+    running_ = false;
+    slice_ = -1;
+}
 
 bool ControllerModel::load(const std::vector<std::string>& lines) {
     running_ = false;
@@ -74,9 +78,13 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
     basic_.clear();
     blocks_.clear();
     fileLine_.clear();
+    notSimulated_.clear();
     memory_.clear();
     cards_.clear();
     scans_ = 0;
+    startUs_ = 0;
+    dueUs_ = periodMs_ * std::int64_t{1000};
+    slice_ = -1;
     random_ = 1;
     if (!parse(lines)) {
         modules_.clear();
@@ -88,6 +96,8 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
         return false;
     }
     running_ = true;
+    measureStringRooms();
+    listNotSimulated();
     log("program started: " + std::to_string(modules_.size()) + " modules, " + std::to_string(ladder_.size()) +
         " ladder records, " + std::to_string(basic_.size()) + " BASIC modules");
     return true;
@@ -225,6 +235,7 @@ bool ControllerModel::parse(const std::vector<std::string>& lines) {
         }
         at = link;
     }
+    ladder_ = inDrawnOrder(ladder_);
 
     // BASIC module records, then the code blocks they name.
     std::vector<std::uint32_t> starts;
@@ -275,8 +286,15 @@ bool ControllerModel::parse(const std::vector<std::string>& lines) {
     return errors_.empty();
 }
 
-void ControllerModel::runUntilMs(std::int64_t ms) {
-    while (running_ && (scans_ + 1) * std::int64_t{periodMs_} <= ms) scan();
+void ControllerModel::runUntilUs(std::int64_t us) {
+    while (running_ && dueUs_ <= us) scan();
+}
+
+void ControllerModel::scan() {
+    if (!running_) return;
+    if (!scanning()) beginScan(dueUs_);
+    while (!runSlice()) {
+    }
 }
 
 void ControllerModel::moveTriggers() {
@@ -290,20 +308,45 @@ void ControllerModel::moveTriggers() {
     }
 }
 
-void ControllerModel::scan() {
+void ControllerModel::beginScan(std::int64_t startUs) {
     if (!running_) return;
+    const std::int64_t periodUs = periodMs_ * std::int64_t{1000};
+    if (startUs - dueUs_ >= periodUs) {
+        memory_.setNumber(ControllerMemory::ScanOverruns, memory_.number(ControllerMemory::ScanOverruns) + 1);
+        dueUs_ = startUs + periodUs;
+    } else {
+        dueUs_ += periodUs;
+    }
+    // The first scan covers the period before it.
+    dtSeconds_ = static_cast<double>(scans_ == 0 ? periodUs : startUs - startUs_) / 1e6;
+    startUs_ = startUs;
     ++scans_;
-    moveTriggers();
-    const double dt = periodMs_ / 1000.0;
-    const double now = seconds();
-    stimulus_.apply(cards_, now);
-    for (const bool io : {true, false})
-        for (ModuleRecord& m : modules_) {
-            if (m.behaviour && m.behaviour->io == io) m.behaviour->step(ModuleStep(memory_, cards_, m, dt, now, scans_));
-        }
-    for (const LadderRecord& r : ladder_) runLadder(r);
-    for (BasicModuleRecord& b : basic_)
+    slice_ = 0;
+}
+
+bool ControllerModel::runSlice() {
+    if (!running_ || slice_ < 0) return true;
+    if (slice_ == 0) {
+        moveTriggers();
+        const double now = seconds();
+        stimulus_.apply(cards_, now);
+        for (const bool io : {true, false})
+            for (ModuleRecord& m : modules_) {
+                if (m.behaviour && m.behaviour->io == io)
+                    m.behaviour->step(ModuleStep(memory_, cards_, m, dtSeconds_, now, scans_));
+            }
+        for (const LadderRecord& r : ladder_) runLadder(r);
+    } else {
+        BasicModuleRecord& b = basic_[static_cast<std::size_t>(slice_ - 1)];
         if (b.fault == BasicFault::None) runBasic(b);
+    }
+    // Faulted modules take no time: the scan goes on to the next one that runs.
+    ++slice_;
+    while (slice_ > 0 && static_cast<std::size_t>(slice_) <= basic_.size() &&
+           basic_[static_cast<std::size_t>(slice_ - 1)].fault != BasicFault::None)
+        ++slice_;
+    if (static_cast<std::size_t>(slice_) > basic_.size()) slice_ = -1;
+    return slice_ < 0;
 }
 
 void ControllerModel::runLadder(const LadderRecord& r) {
@@ -322,7 +365,9 @@ void ControllerModel::runLadder(const LadderRecord& r) {
         return;
     }
     // The coil follows its rung after the ON delay and drops after the OFF delay; the timers
-    // count the milliseconds of the pending change.
+    // count the milliseconds of the pending change by the clock. The scan that first sees the
+    // change counts one period, not the time since the scan before, which the change may have
+    // come at the end of.
     const bool coil = memory_.status(r.target);
     const double onDelayMs = memory_.number(r.onDelay) * 1000, offDelayMs = memory_.number(r.offDelay) * 1000;
     double onMs = memory_.number(r.onTimer), offMs = memory_.number(r.offTimer);
@@ -330,13 +375,13 @@ void ControllerModel::runLadder(const LadderRecord& r) {
     if (power) {
         offMs = 0;
         if (!coil) {
-            onMs += periodMs_;
+            onMs = onMs == 0 ? periodMs_ : onMs + dtSeconds_ * 1000;
             if (onMs >= onDelayMs) next = true;
         }
     } else {
         onMs = 0;
         if (coil) {
-            offMs += periodMs_;
+            offMs = offMs == 0 ? periodMs_ : offMs + dtSeconds_ * 1000;
             if (offMs >= offDelayMs) next = false;
         }
     }
@@ -345,7 +390,51 @@ void ControllerModel::runLadder(const LadderRecord& r) {
     if (next != coil) memory_.setNumber(r.target, next);
 }
 
+void ControllerModel::measureStringRooms() {
+    // Every RAM address the program names bounds the room of the string below it.
+    std::set<std::uint32_t> named;
+    std::set<std::uint32_t> strings;
+    auto note = [&](std::uint32_t word) {
+        const std::uint32_t address = addressOf(word & ~ClosedContact);
+        if (address < RamBase || address > RamLast) return;
+        named.insert(address);
+        if (valueTypeOf(word) == ValueType::String) strings.insert(address);
+    };
+    for (const ModuleRecord& m : modules_)
+        for (const TypedAddress item : m.items) note(item);
+    for (const LadderRecord& r : ladder_) {
+        for (const std::uint32_t c : r.contacts) note(c);
+        for (const TypedAddress a : {r.target, r.onDelay, r.offDelay, r.onTimer, r.offTimer}) note(a);
+    }
+    for (const BasicModuleRecord& b : basic_)
+        for (const TypedAddress p : b.parameters) note(p);
+    // BASIC locals (untyped words in the code) bound the strings below them; a local string has
+    // no declared length and keeps the longest.
+    for (const BasicCodeBlock& block : blocks_)
+        for (const std::uint32_t word : block.words)
+            if (word >= RamBase && word <= RamLast) note(word);
+    for (const std::uint32_t s : strings) {
+        const auto next = named.upper_bound(s);
+        const std::size_t room = next == named.end() ? ControllerMemory::MaxStringLength : *next - s;
+        memory_.setStringRoom(s, std::min(room, ControllerMemory::MaxStringLength));
+    }
+}
+
+void ControllerModel::listNotSimulated() {
+    for (const ModuleRecord& m : modules_) {
+        if (m.behaviour) continue;
+        const Modul* definition = library_ && library_->isDefined(m.number) ? &library_->definition(m.number) : nullptr;
+        log("not simulated: " + (definition ? definition->name + " (module " + std::to_string(m.number) + ")"
+                                            : "module " + std::to_string(m.number)) +
+            " at " + hexUpper(m.address));
+        if (!definition) continue;
+        for (std::size_t k = static_cast<std::size_t>(definition->inputsAndConstants()); k < m.items.size(); ++k)
+            if (m.items[k] != 0) notSimulated_.insert(m.items[k]);
+    }
+}
+
 std::string ControllerModel::watchText(TypedAddress address) const {
+    if (notSimulated_.count(address)) return NotSimulated;
     for (const BasicModuleRecord& b : basic_)
         if (b.address == addressOf(address)) return std::to_string(static_cast<int>(b.fault));
     return memory_.watchText(address);

@@ -6,7 +6,7 @@
 //      and the stimulus sets the card inputs,
 //   2. the I/O modules (card points in, outputs to cards),
 //   3. the other library modules, in image order,
-//   4. the ladder records, in image order,
+//   4. the ladder rungs, as drawn: top to bottom, left to right,
 //   5. the BASIC modules, in image order.
 // A program with a line the model cannot understand does not start.
 #include "sim/ControllerMemory.h"
@@ -16,10 +16,13 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace z7 {
+
+class ModuleLibrary;
 
 struct LadderRecord {
     std::uint32_t address = 0;
@@ -28,6 +31,9 @@ struct LadderRecord {
     TypedAddress target = 0;                  // branch status or coil
     TypedAddress onDelay = 0, offDelay = 0, onTimer = 0, offTimer = 0;
 };
+
+// The records of the image (listed from the bottom row up) in the order the rungs are solved.
+std::vector<LadderRecord> inDrawnOrder(const std::vector<LadderRecord>& imageOrder);
 
 // Why a BASIC module stopped; the watch reads it at the module record's FLASH address.
 enum class BasicFault : int {
@@ -66,17 +72,40 @@ public:
     void stop();
     bool running() const { return running_; }
     const std::vector<std::string>& errors() const { return errors_; }
-    // Faults and other events since the last call, for the simulator's log.
+    // Faults and other events since the last call, for the simulator's log. A load lists the
+    // modules that are not simulated.
     std::vector<std::string> takeLog();
+    void log(std::string line) { log_.push_back(std::move(line)); }
+    // The catalogue names the modules that are not simulated and tells their outputs, which the
+    // watch then reads as NotSimulated; without it they are named by number only.
+    void setLibrary(const ModuleLibrary* library) { library_ = library; }
+    static constexpr const char* NotSimulated = "not simulated";
 
     void setPeriodMs(int ms) { periodMs_ = ms > 0 ? ms : DefaultPeriodMs; }
     int periodMs() const { return periodMs_; }
-    // One scan; nothing while no program runs.
+
+    // Time is the caller's, in microseconds since the program started: real (a monotonic clock)
+    // or virtual. Timers and module steps advance by the time between the starts of two scans,
+    // so a scan that starts late still keeps them in step with the clock.
+    // One whole scan at the time it is due; nothing while no program runs.
     void scan();
-    // Scans due up to a time in ms since the program started (real or virtual time).
-    void runUntilMs(std::int64_t ms);
+    // Every scan due up to a time, each at the time it is due (virtual time: scans take none).
+    void runUntilUs(std::int64_t us);
+    void runUntilMs(std::int64_t ms) { runUntilUs(ms * 1000); }
+    // A scan in slices, for real time where a scan takes time of its own: beginScan at the time
+    // the scan really starts (at or after scanDueUs), then runSlice until it returns true. The
+    // first slice runs the library modules and the ladder, each further one a BASIC module.
+    // A scan that starts a whole period or more after it was due counts as an overrun; the
+    // scans it missed are not made up.
+    std::int64_t scanDueUs() const { return dueUs_; }
+    bool scanning() const { return slice_ >= 0; }
+    void beginScan(std::int64_t startUs);
+    bool runSlice();
     long scans() const { return scans_; }
-    double seconds() const { return static_cast<double>(scans_) * periodMs_ / 1000.0; }
+    // The time of the current (or last) scan, in seconds since the program started.
+    double seconds() const { return static_cast<double>(startUs_) / 1e6; }
+    // Scans that started a whole period late; the watch reads (and may clear) it at ScanOverruns.
+    long overruns() const { return static_cast<long>(memory_.number(ControllerMemory::ScanOverruns)); }
 
     ControllerMemory& memory() { return memory_; }
     const ControllerMemory& memory() const { return memory_; }
@@ -84,7 +113,8 @@ public:
     // Card inputs driven over the program's time; kept across program loads.
     void setStimulus(Stimulus stimulus) { stimulus_ = std::move(stimulus); }
 
-    // The watch: a value as text (a BASIC module record's address gives its fault number), and
+    // The watch: a value as text (a BASIC module record's address gives its fault number, an
+    // output of a module that is not simulated NotSimulated), and
     // pokes and forcing by TypedAddress text.
     std::string watchText(TypedAddress address) const;
     bool poke(TypedAddress address, const std::string& value) { return memory_.poke(address, value); }
@@ -96,10 +126,11 @@ public:
 
 private:
     bool parse(const std::vector<std::string>& lines);
+    void listNotSimulated();
+    void measureStringRooms();
     void runLadder(const LadderRecord& r);
     void runBasic(BasicModuleRecord& module);
     void moveTriggers();
-    void log(std::string line) { log_.push_back(std::move(line)); }
 
     ControllerMemory memory_;
     SimulatedCards cards_;
@@ -111,11 +142,17 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::string> log_;
     std::string fileLine_;
+    const ModuleLibrary* library_ = nullptr;
+    std::set<TypedAddress> notSimulated_;  // outputs of modules without a behaviour
     std::uint32_t triggers_ = 0;
     std::uint32_t triggerCount_ = 0;
     bool running_ = false;
     int periodMs_ = DefaultPeriodMs;
     long scans_ = 0;
+    std::int64_t startUs_ = 0;  // of the current scan
+    std::int64_t dueUs_ = 0;    // of the next scan
+    double dtSeconds_ = 0;      // since the scan before
+    int slice_ = -1;            // of the current scan; -1 between scans
     std::uint32_t random_ = 1;
 };
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t MinFrame = 8;
 constexpr int RestartMs = 100;  // a restarted unit greets only after booting
+constexpr const char* NoProgram = "no program";
 
 std::uint32_t bigEndian32(std::string_view bytes) {
     std::uint32_t value = 0;
@@ -44,8 +45,30 @@ bool ControllerSimulator::loadProgram(const std::vector<std::string>& lines, std
     return model_.load(lines);
 }
 
+bool ControllerSimulator::restoreProgram(const std::vector<std::string>& lines, std::int64_t nowUs) {
+    local_.programLines = lines;
+    return loadProgram(lines, nowUs);
+}
+
 void ControllerSimulator::runProgram(std::int64_t nowUs) {
-    if (model_.running() && !local_.halted) model_.runUntilMs((nowUs - programStartUs_) / 1000);
+    if (model_.running() && !local_.halted && !realTime_) model_.runUntilUs(nowUs - programStartUs_);
+}
+
+bool ControllerSimulator::runSlice(std::int64_t nowUs) {
+    if (!model_.running() || local_.halted) return false;
+    if (model_.scanning()) {
+        model_.runSlice();
+        return true;
+    }
+    if (nowUs - programStartUs_ < model_.scanDueUs()) return false;
+    model_.beginScan(nowUs - programStartUs_);
+    model_.runSlice();
+    return true;
+}
+
+std::optional<std::int64_t> ControllerSimulator::nextScanUs() const {
+    if (!model_.running() || local_.halted) return std::nullopt;
+    return programStartUs_ + model_.scanDueUs();
 }
 
 std::string ControllerSimulator::takeOutput(std::int64_t nowUs) {
@@ -129,6 +152,10 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         for (int slot = 0; slot < 30; ++slot) {
             if (slot > 0) reply += ',';
             if (slotAddress_[static_cast<std::size_t>(slot)].empty()) continue;
+            if (showsNoProgram_ && !model_.running()) {
+                reply += NoProgram;
+                continue;
+            }
             // A text value must not end the reply or add fields to it.
             for (const char c : memoryValue(slotAddress_[static_cast<std::size_t>(slot)]))
                 reply += c == ',' || static_cast<unsigned char>(c) < 32 ? ' ' : c;
@@ -166,7 +193,9 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         slotPoke_[s] = false;
         if (address) model_.memory().release(*address);
     }
-    if (verb == 'V' && address) model_.poke(*address, argument);
+    if (verb == 'V' && address && !model_.poke(*address, argument))
+        model_.log("watch slot " + std::to_string(slot) + ": " + slotAddress_[s] + " cannot hold \"" + argument +
+                   "\"; it keeps its value");
 }
 
 std::optional<TypedAddress> ControllerSimulator::typedAddress(const std::string& text) {

@@ -70,8 +70,24 @@ public:
     ControllerModel& model() { return model_; }
     const ControllerModel& model() const { return model_; }
     bool loadProgram(const std::vector<std::string>& lines, std::int64_t nowUs);
-    // Scans due by nowUs; takeOutput runs them too.
+    // A restart with a program kept from before: the unit holds its lines as if downloaded.
+    bool restoreProgram(const std::vector<std::string>& lines, std::int64_t nowUs);
+    // Virtual time (the default): scans take no time; takeOutput and runProgram run every scan
+    // due by their time. Real time: scans take the time they take; only runSlice runs them.
+    void setRealTime(bool on) { realTime_ = on; }
+    bool realTime() const { return realTime_; }
+    // Scans due by nowUs (virtual time).
     void runProgram(std::int64_t nowUs);
+    // Real time: one slice of the scan under way, or the start of a scan that is due by nowUs.
+    // False when there was nothing to run.
+    bool runSlice(std::int64_t nowUs);
+    // When the next scan is due, while a program runs and the unit is not halted.
+    std::optional<std::int64_t> nextScanUs() const;
+    // A program was loaded and runs (a halted unit still has one).
+    bool hasProgram() const { return model_.running(); }
+    // Whether the watch reads "no program" for every registered slot while there is none, as
+    // z7sim answers; the line tests poke the memory of a unit without a program.
+    void setShowsNoProgram(bool on) { showsNoProgram_ = on; }
     int framesReceived() const { return framesReceived_; }
     int repliesLost() const { return repliesLost_; }
     std::uint64_t bytesIn() const { return bytesIn_; }
@@ -119,6 +135,8 @@ private:
     std::array<bool, 30> slotPoke_{};
     ControllerModel model_;
     std::int64_t programStartUs_ = 0;
+    bool realTime_ = false;
+    bool showsNoProgram_ = false;
     std::uint64_t bytesIn_ = 0;
     std::uint64_t bytesOut_ = 0;
 };

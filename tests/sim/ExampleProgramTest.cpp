@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -49,6 +50,23 @@ N% = N% + 1
 RETURN
 )";
 
+// Strings at their limits: a text longer than T$ holds, next to U$; the empty string.
+const char* const Texts = R"(#MODULE
+Texts
+#OUTPUTS
+Short:T$[3]
+Next:U$[8]
+Empty:E$[10]
+Length:N%
+#CODE
+U$ = "KEEP"
+T$ = "ABCDEFGHIJKLMNOP"
+E$ = "ABC"
+E$ = ""
+N% = LEN(E$)
+END
+)";
+
 // Each case of K meets one runtime fault; K = 0 runs to END.
 const char* const Faults = R"(#MODULE
 Faults on demand
@@ -78,9 +96,10 @@ protected:
         ASSERT_TRUE(library.load(SourceDir + "/system/", messages));
         dir.write("SEQ.BAS", Sequencer);
         dir.write("FAULTS.BAS", Faults);
+        dir.write("TEXTS.BAS", Texts);
         for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS"})
             std::filesystem::copy_file(SourceDir + "/examples/basic/" + source, dir.file(source));
-        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS", "FAULTS.BAS"}) {
+        for (const std::string source : {"PUMPCTL.BAS", "BLOWSEQ.BAS", "SEQ.BAS", "FAULTS.BAS", "TEXTS.BAS"}) {
             std::vector<std::string> lines;
             std::string error;
             ASSERT_TRUE(readTextLines(dir.file(source), lines, error)) << error;
@@ -92,6 +111,10 @@ protected:
         project.fileName = SourceDir + "/examples/projects/PUMPSTN.zxn";
         project.basicModules.push_back("SEQ1|SEQ.BAS|IWETWELL.Val|IDISCH.Val|fSEQ1.Q|iSEQ1.N%|sSEQ1.T$[20]|$0|$0");
         project.basicModules.push_back("FLT1|FAULTS.BAS|ITEMP1.Temp|fFLT1.R|$0|$0");
+        compileAndLoad();
+    }
+
+    void compileAndLoad() {
         CompileSettings settings;
         settings.basicDirectory = dir.dir();
         settings.systemDirectory = dir.dir();
@@ -153,6 +176,45 @@ TEST_F(ExampleProgram, RunningCoilFollowsThePumpsAndTheLowLevelAfterItsOnDelay) 
     for (int i = 0; i < 200; ++i) model.scan();  // the empty well's low-low alarm holds it off
     EXPECT_EQ(value("HILVL.LL"), 1);
     EXPECT_EQ(value("RUNNING.Coil"), 0);
+}
+
+// The compiler lists the rows from the bottom up; the controller solves them as drawn. Below the
+// example's branched rungs: a rung reading a coil switched further down, then a chain.
+TEST_F(ExampleProgram, RungsAreSolvedTopToBottomAsDrawn) {
+    auto rung = [](const std::string& contact, const std::string& coil) {
+        LadderRung r;
+        r.kinds = {8, 2, 2, 2, 2, 2, 2, 9};
+        r.texts[0] = contact;
+        r.texts[7] = coil;
+        return r;
+    };
+    project.ladderRows[3] = rung("CH3.Coil", "SEEN.Coil");
+    project.ladderRows[4] = rung("PUMP1FLT.In", "CH1.Coil");
+    project.ladderRows[5] = rung("CH1.Coil", "CH2.Coil");
+    project.ladderRows[6] = rung("CH2.Coil", "CH3.Coil");
+    project.ladderGridRows = std::max(project.ladderGridRows, 8);
+    compileAndLoad();
+    force("PUMP1FLT.In", "1");
+    force("PUMP1RUN.In", "1");  // the branch of the first rung: PUMP1RUN or PUMP2RUN, and not HILVL.LL
+    force("HILVL.LL", "0");
+    model.scan();
+    EXPECT_EQ(value("CH1.Coil"), 1);
+    EXPECT_EQ(value("CH2.Coil"), 1);
+    EXPECT_EQ(value("CH3.Coil"), 1);
+    EXPECT_EQ(value("SEEN.Coil"), 0);
+    EXPECT_EQ(value("Ladr.11"), 1);
+    model.scan();
+    EXPECT_EQ(value("SEEN.Coil"), 1);
+    force("PUMP1RUN.In", "0");
+    force("PUMP2RUN.In", "1");
+    model.scan();
+    EXPECT_EQ(value("Ladr.11"), 1);
+    force("PUMP2RUN.In", "0");
+    force("PUMP1FLT.In", "0");
+    model.scan();
+    EXPECT_EQ(value("Ladr.11"), 0);
+    EXPECT_EQ(value("CH3.Coil"), 0);
+    EXPECT_EQ(value("SEEN.Coil"), 1);
 }
 
 TEST_F(ExampleProgram, PumpControlComputesItsOutputsFromForcedInputs) {
@@ -248,6 +310,41 @@ TEST(StimulusFile, BadLinesAreReportedAndNothingIsKept) {
         stimulus.apply(cards, seconds);
         EXPECT_EQ(cards.input({2, 1, 4}), expected) << seconds;
     }
+}
+
+// The compiler links the empty string as a constant of its own; a string keeps what its RAM
+// holds (a BASIC module's string output gets its declared length) and leaves the next alone.
+TEST_F(ExampleProgram, StringsKeepTheirRoomAndTheEmptyStringIsEmpty) {
+    project.basicModules.push_back("TXT1|TEXTS.BAS|sTXT1.T$[3]|sTXT1.U$[8]|sTXT1.E$[10]|iTXT1.N%|$0|$0");
+    compileAndLoad();
+    model.scan();
+    EXPECT_EQ(text("TXT1.T$[3]"), "ABC");
+    EXPECT_EQ(text("TXT1.U$[8]"), "KEEP");
+    EXPECT_EQ(text("TXT1.E$[10]"), "");
+    EXPECT_EQ(value("TXT1.N%"), 0);
+    EXPECT_EQ(model.watchText(basicRecord(4)), "0");
+    ASSERT_TRUE(model.poke(address("TXT1.U$[8]"), "ABCDEFGHIJKLMNOP"));  // the watch too
+    EXPECT_EQ(text("TXT1.U$[8]"), "ABCDEFGH");
+}
+
+// With the catalogue the load names what the simulator does not compute, and the watch reads
+// their outputs as not simulated rather than as 0.
+TEST_F(ExampleProgram, ModulesThatAreNotSimulatedAreListedAndMarked) {
+    model.setLibrary(&library);
+    ASSERT_TRUE(model.load(context->image.lines()));
+    const auto log = model.takeLog();
+    const std::string barGraph = "not simulated: " + library.definition(20).name + " (module 20) at ";
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(barGraph, 0) == 0; }))
+        << barGraph;
+    for (const std::string& line : log)
+        if (line.rfind("not simulated: ", 0) == 0) {
+            const auto number = line.find("module ");
+            ASSERT_NE(number, std::string::npos) << line;
+            EXPECT_EQ(findBehaviour(std::stoi(line.substr(number + 7))), nullptr) << line;
+        }
+    model.scan();
+    EXPECT_EQ(model.watchText(address("LVLBAR.Pct")), ControllerModel::NotSimulated);
+    EXPECT_EQ(model.watchText(address("WETWELL.Val")), "0");  // simulated, inputs at 0
 }
 
 TEST_F(ExampleProgram, ModulesWithoutBehaviourHoldTheirOutputs) {

@@ -2,41 +2,18 @@
 // delays counted in scans, forcing through the watch commands, and images it must refuse.
 #include "sim/ControllerModel.h"
 #include "sim/ControllerSimulator.h"
+#include "sim/HandMadeImages.h"
+
+#include "app/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace z7;
+using namespace z7::test;
 
 namespace {
-
-// Row 0: open contact A, down junction, open contact C, wires, coil Y.Coil; row 1: open contact
-// B and an angle. Records bottom up: 232C (B) into Ladr.11, 232D (A) into Ladr.11, then the coil
-// record (wire, Ladr.11, C).
-constexpr TypedAddress A = 0x240F000, B = 0x240F004, C = 0x240F008, Branch = 0x240F00C, Y = 0x240F010;
-constexpr TypedAddress OnTimer = 0x40F100, OffTimer = 0x40F104;
-
-std::vector<std::string> ladderImage(const std::string& onDelay, const std::string& offDelay, bool closedC = false) {
-    return {
-        "#0 File name...|\\",
-        "40000|LADDER.zxn                             |\\",
-        "#1 Sys ptrs...Modules|dsps|Tx|Rx|Tmrs|#tmrs|Trigs|#trigs|UtypeDtype#brds|ComBufDef|Tbls|\\",
-        "40028|40100||||40F100|2|40F200|0|900|||\\",
-        "#2 Cards...|\\",
-        "40054|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|\\",
-        "#3 Constants...|\\",
-        "40094|" + onDelay + "|" + offDelay + "|\\",
-        "#4 Modules...|\\",
-        "#5 Ladder...|\\",
-        "40100|232C|40128|240F004|||||||240F00C|\\",
-        "40128|232D|40150|240F000|||||||240F00C|\\",
-        std::string("40150|232E|40188||240F00C|") + (closedC ? "8240F008" : "240F008") +
-            "|||||240F010|40094|40098|40F100|40F104|\\",
-        "#6 Tx...|\\",
-        "40188|2329|\\",
-        "#D End of file",
-        "4018C|232F|40194|\\",
-    };
-}
 
 class Ladder : public ::testing::Test {
 protected:
@@ -61,6 +38,41 @@ TEST_F(Ladder, AOrBAndCSwitchTheCoil) {
         model.scan();
         EXPECT_EQ(coil(), (a || b) && c) << "A=" << a << " B=" << b << " C=" << c;
         EXPECT_EQ(model.memory().status(Branch), a || b);
+    }
+}
+
+// Two rungs share one branch: row 0 is A, a down junction, C and coil Y; row 1 is B, a down
+// junction, E and coil Z; row 2 is D and the angle. Both coils read A or B or D in the same scan,
+// whichever row the contact that closes is drawn in.
+TEST_F(Ladder, RungsSharingABranchSeeAllOfItInTheSameScan) {
+    constexpr TypedAddress D = 0x240F018, E = 0x240F01C, Z = 0x240F020;
+    std::vector<std::string> image = ladderImage("0", "0");
+    const std::vector<std::string> records = {
+        "40100|232C|40128|240F018|||||||240F00C|\\",
+        "40128|232D|40150|240F004|||||||240F00C|\\",
+        "40150|232E|40188||240F00C|240F01C|||||240F020|40094|40098|40F100|40F104|\\",
+        "40188|232D|401B0|240F000|||||||240F00C|\\",
+        "401B0|232E|401E8||240F00C|240F008|||||240F010|40094|40098|40F108|40F10C|\\",
+        "#6 Tx...|\\",
+        "401E8|2329|\\",
+        "#D End of file",
+        "401EC|232F|401F4|\\",
+    };
+    image.resize(10);
+    image.insert(image.end(), records.begin(), records.end());
+    load(image);
+    set(C, true);
+    set(E, true);
+    for (const TypedAddress closing : {A, B, D}) {
+        SCOPED_TRACE(closing);
+        for (const TypedAddress contact : {A, B, D}) set(contact, contact == closing);
+        model.scan();
+        EXPECT_TRUE(coil());
+        EXPECT_TRUE(model.memory().status(Z));
+        for (const TypedAddress contact : {A, B, D}) set(contact, false);
+        model.scan();
+        EXPECT_FALSE(coil());
+        EXPECT_FALSE(model.memory().status(Z));
     }
 }
 
@@ -195,4 +207,29 @@ TEST(SimulatorWatch, PokeModeForcesAndReleases) {
     command("?4=P440F020");  // a string keeps the reply's fields apart
     command("?4=Va,b");
     EXPECT_EQ(poll().substr(0, 12), "?,0,1,0,a b,");
+}
+
+// A float holds what IEEE 754 holds; the others refuse what they cannot hold and keep their value.
+TEST(ControllerMemoryValues, NanAndInfinityInAFloatOnly) {
+    constexpr TypedAddress Float = 0x140F200, Integer = 0x40F204, Status = 0x240F208;
+    struct Case {
+        TypedAddress address;
+        std::string poked;
+        bool taken;
+        std::string shown;
+    };
+    for (const Case& k : {Case{Float, "nan", true, "nan"}, {Float, "inf", true, "inf"}, {Float, "-inf", true, "-inf"},
+                          {Float, "-INF", true, "-inf"}, {Float, "2.5", true, "2.5"}, {Integer, "nan", false, "7"},
+                          {Integer, "inf", false, "7"}, {Status, "-inf", false, "1"}}) {
+        SCOPED_TRACE(k.poked);
+        ControllerSimulator sim;
+        ASSERT_TRUE(sim.loadProgram(ladderImage("0", "0"), 0));
+        sim.model().poke(k.address, k.address == Status ? "1" : "7");
+        sim.receive("?1=P" + hexUpper(k.address) + "\r?1=V" + k.poked + "\r?92\r", 0);
+        const std::string reply = sim.takeOutput(1000);
+        EXPECT_EQ(reply.substr(0, reply.find(',', 2)), "?," + k.shown);
+        const auto log = sim.model().takeLog();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("cannot hold") != std::string::npos; }),
+                  k.taken ? 0 : 1);
+    }
 }

@@ -80,10 +80,13 @@ public:
             std::freopen(dir.file("z7sim.log").c_str(), "w", stdout);
             std::freopen(dir.file("z7sim.err").c_str(), "w", stderr);
             const std::string sim = BinDir + "z7sim";
+            const std::string state = dir.file("z7sim-state.Obj");  // not the user's
             if (image.empty())
-                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--program-out", programOut.c_str(), nullptr);
+                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--program-out", programOut.c_str(), "--state",
+                        state.c_str(), nullptr);
             else
-                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--image", image.c_str(), nullptr);
+                ::execl(sim.c_str(), sim.c_str(), "--link", link_.c_str(), "--image", image.c_str(), "--state",
+                        state.c_str(), nullptr);
             ::_exit(127);
         }
         waitForLink(dir.dir());
