@@ -1,7 +1,7 @@
-#include "compiler/TableList.h"
+#include "app/TableLines.h"
 
 #include "app/Text.h"
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include <algorithm>
 
@@ -30,6 +30,20 @@ std::string tableHeaderLine(const TableHeader& h) {
     return joinFields({"~" + h.name, h.readSelector, h.writeSelector, h.writeTrigger, std::to_string(h.rows),
                        std::to_string(h.columns), std::to_string(h.chars), std::to_string(h.rowType), "$" + hexUpper(h.ramStart),
                        "$" + hexUpper(h.ramEnd)});
+}
+
+std::string tableHeaderWithBlock(const std::string& line, std::uint32_t ramStart, std::uint32_t ramEnd) {
+    constexpr int KeptFields = 8;
+    std::size_t from = 0;
+    int bars = 0;
+    for (; bars < KeptFields; ++bars) {
+        const std::size_t bar = line.find('|', from);
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    // A short header is filled up with empty fields, so that the bounds land in their own fields.
+    const std::string kept = bars == KeptFields ? line.substr(0, from) : line + std::string(static_cast<std::size_t>(KeptFields - bars), '|');
+    return kept + "$" + hexUpper(ramStart) + "|$" + hexUpper(ramEnd) + "|";
 }
 
 TableRow parseTableRow(const std::string& line, int columns) {

@@ -8,6 +8,7 @@
 namespace z7 {
 
 constexpr const char* TableRowTypes[] = {"Integer", "Float", "String", "Status"};
+constexpr int MaxTableColumns = 1000;
 
 struct TableHeader {
     std::string name;
@@ -34,6 +35,9 @@ struct TableRow {
 bool isTableHeader(const std::string& line);
 TableHeader parseTableHeader(const std::string& line);
 std::string tableHeaderLine(const TableHeader& header);
+// The header line with other block bounds; the first eight fields stay as stored, so that the
+// compile and a reassignment change nothing else.
+std::string tableHeaderWithBlock(const std::string& line, std::uint32_t ramStart, std::uint32_t ramEnd);
 TableRow parseTableRow(const std::string& line, int columns);
 std::string tableRowLine(const TableRow& row);
 

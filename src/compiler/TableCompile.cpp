@@ -1,7 +1,7 @@
 #include "compiler/TableCompile.h"
 
 #include "app/Text.h"
-#include "compiler/TableList.h"
+#include "app/TableLines.h"
 
 #include <vector>
 
@@ -165,17 +165,7 @@ void AssignTableAddresses(CompileContext& context, int ramPass) {
         if (ramPass == 3 && start == 0) {
             const RamBlock block = FindRamBlock(context, s, "table " + header.name);
             if (!block.found()) continue;
-            // The header keeps its first eight fields; the block bounds follow them.
-            std::string& line = lines[table.header];
-            std::size_t from = 0;
-            int bars = 0;
-            for (; bars < 8; ++bars) {
-                const std::size_t bar = line.find('|', from);
-                if (bar == std::string::npos) break;
-                from = bar + 1;
-            }
-            line = line.substr(0, from) + std::string(static_cast<std::size_t>(8 - bars), '|') + "$" +
-                   hexUpper(block.first()) + "|$" + hexUpper(block.end) + "|";
+            lines[table.header] = tableHeaderWithBlock(lines[table.header], block.first(), block.end);
             context.project.markChanged();
         }
     }

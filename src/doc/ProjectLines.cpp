@@ -1,7 +1,7 @@
 #include "doc/ProjectLines.h"
 
 #include "app/Text.h"
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include <algorithm>
 
@@ -56,15 +56,6 @@ std::vector<SpeechReportSetup> speechReportsOf(const std::vector<std::string>& r
         else if (!reports.empty() && !line.empty()) reports.back().lines.push_back(parseSpeechLine(line));
     }
     return reports;
-}
-
-std::vector<std::string> basicModuleInputs(const std::string& line, std::string& name) {
-    const std::vector<std::string> fields = splitFields(line);
-    name = fields[0];
-    std::vector<std::string> inputs;
-    for (std::size_t i = 2; i < fields.size() && !startsWith(fields[i], "$"); ++i)
-        if (startsWith(fields[i], "I")) inputs.push_back(fields[i].substr(1));
-    return inputs;
 }
 
 }  // namespace z7
