@@ -35,16 +35,13 @@ std::vector<std::string> displaySlotNames(const DisplayTextLine& line) {
 
 std::vector<TableSetup> tablesOf(const std::vector<std::string>& tableLines) {
     std::vector<TableSetup> tables;
-    for (const std::string& line : tableLines) {
-        if (isTableHeader(line)) {
-            TableSetup table {parseTableHeader(line), {headerFields(line)}, 0, {}};
-            // The columns count on their own, whatever the other sizes hold; a damaged count must
-            // not make the readers walk millions of empty fields.
-            table.columnCount = std::clamp(intOr(table.stored.at(TableColumnsField), 0), 0, MaxTableColumns);
-            tables.push_back(std::move(table));
-        } else if (!tables.empty() && line.size() >= 2) {
-            tables.back().rows.push_back(parseTableRow(line, tables.back().columnCount));
-        }
+    for (const TableBlock& block : tableBlocksOf(tableLines)) {
+        const std::string& line = tableLines[block.header];
+        TableSetup table {parseTableHeader(line), {headerFields(line)}, 0, {}};
+        // A damaged count must not make the readers walk millions of empty fields.
+        table.columnCount = std::min(table.header.columns, MaxTableColumns);
+        for (std::size_t row : block.rows) table.rows.push_back(parseTableRow(tableLines[row], table.columnCount));
+        tables.push_back(std::move(table));
     }
     return tables;
 }
