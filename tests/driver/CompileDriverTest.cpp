@@ -298,18 +298,18 @@ TEST(DriverInput, ValidRandomProjectsCompileCleanAndAgainAfterReopening) {
         Project project = projects.next();
         project.fileName = "random.zxn";
         const std::vector<std::string> fresh = fileLinesOf(project);
-        const auto first = test::compile(project, dir.dir());
+        const auto first = test::compile(project, dir.dir(), FixtureBasic);
         ASSERT_TRUE(first.result.success) << round << ": " << first.errors().front() << "\n" << joinLines(fresh);
         for (const std::string& line : first.lines()) EXPECT_LE(line.size(), 248u);
 
-        const auto again = test::compile(project, dir.dir());
+        const auto again = test::compile(project, dir.dir(), FixtureBasic);
         ASSERT_TRUE(again.result.success) << round << ": " << again.errors().front();
         EXPECT_EQ(again.lines(), first.lines()) << round;
         EXPECT_EQ(again.context->ramMap.usedCount(), first.context->ramMap.usedCount()) << round;
 
         Project saved = reopened(project);
         EXPECT_EQ(fileLinesOf(saved), fileLinesOf(project)) << round;
-        const auto afterReopen = test::compile(saved, dir.dir());
+        const auto afterReopen = test::compile(saved, dir.dir(), FixtureBasic);
         ASSERT_TRUE(afterReopen.result.success) << round << ": " << afterReopen.errors().front();
         EXPECT_EQ(afterReopen.lines(), first.lines()) << round;
         EXPECT_EQ(saved.ramUseText(), project.ramUseText()) << round;

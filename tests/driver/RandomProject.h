@@ -1,7 +1,12 @@
 #pragma once
-// Random projects that are valid by construction, over the compiler tests' module library: every
-// name they use is defined somewhere in the project, every size is a small whole number, and the
-// rungs, telemetry rows, tables and displays have the shapes their editors save.
+// Random projects that are valid by construction, over the compiler tests' module library and the
+// BASIC object files of tests/fixtures/compiler/basic: every name they use is defined somewhere in
+// the project, every size is a small whole number, and the stored lines are written by the
+// records their editors save through.
+#include "app/BasicModuleLine.h"
+#include "app/DisplayLines.h"
+#include "app/SpeechLines.h"
+#include "app/TableLines.h"
 #include "compiler/CompilerTestSupport.h"
 
 #include <map>
@@ -19,8 +24,10 @@ public:
         addInstances(project);
         addRxRows(project);
         addLadder(project);
+        addBasicModules(project);
         addTables(project);
         addDisplays(project);
+        addSpeechReports(project);
         return project;
     }
 
@@ -93,32 +100,59 @@ private:
         project.ladderGridRows = std::max(rungs, MinLadderGridRows);
     }
 
+    void addBasicModules(Project& project) {
+        for (int b = below(3); b > 0; --b) {
+            const std::string name = "B" + std::to_string(b);
+            BasicModuleLine module {name, "PUMP.BAS", {{'I', nameOf('F', "4")}, {'I', "1"}, {'f', name + ".OUT"}, {'t', name + ".DONE!!"}}, 0, 0};
+            if (below(2)) module = {name, "VALVE.BAS", {{'I', nameOf('I', "7")}}, 0, 0};
+            project.basicModules.push_back(basicModuleText(module));
+            if (module.fileName == "PUMP.BAS") names_['F'].push_back(name + ".OUT");
+        }
+    }
+
     void addTables(Project& project) {
         if (names_['I'].empty()) return;
-        const int tables = below(3);
-        for (int t = 1; t <= tables; ++t) {
-            const int rows = below(3) + 1;
-            const int columns = below(4) + 1;
-            const std::string name = "T" + std::to_string(t);
-            project.tables.push_back("~" + name + "|" + pick(names_['I']) + "|||" + std::to_string(rows) + "|" +
-                                     std::to_string(columns) + "|20|0|$0|$0|");
-            for (int r = 1; r <= rows; ++r) {
-                const std::string type = pick(std::vector<std::string> {"Integer", "Float", "Status"});
-                const std::string row = name + "R" + std::to_string(r);
-                std::string line = type + "|" + row + "||";
-                for (int c = 1; c <= columns; ++c) line += (below(3) ? std::to_string(below(100)) : std::string()) + "|";
-                project.tables.push_back(line + row + ".TBL|");
+        for (int t = below(3); t > 0; --t) {
+            TableHeader header;
+            header.name = "T" + std::to_string(t);
+            header.readSelector = pick(names_['I']);
+            header.rows = below(3) + 1;
+            header.columns = below(4) + 1;
+            project.tables.push_back(tableHeaderLine(header));
+            for (int r = 1; r <= header.rows; ++r) {
+                TableRow row {pick(std::vector<std::string> {"Integer", "Float", "Status"}), header.name + "R" + std::to_string(r), "", {}, ""};
+                for (int c = 1; c <= header.columns; ++c) row.cells.push_back(below(3) ? std::to_string(below(100)) : std::string());
+                row.output = row.name + ".TBL";
+                project.tables.push_back(tableRowLine(row));
             }
         }
     }
 
     void addDisplays(Project& project) {
         if (names_['D'].empty() || names_['F'].empty()) return;
-        const int displays = below(3);
-        for (int d = 1; d <= displays; ++d) {
-            project.displays.push_back("~Page" + std::to_string(d) + "|0|" + std::to_string(d) + "|0|" + pick(names_['D']) + "|");
-            for (int l = below(3) + 1; l > 0; --l)
-                project.displays.push_back("Value @@@.@ and @@.@|" + pick(names_['F']) + "|" + pick(names_['F']) + "|3|4|5|6|7|8|9|10");
+        for (int d = below(3); d > 0; --d) {
+            project.displays.push_back(displayHeaderLine({"Page" + std::to_string(d), 0, d, below(3), pick(names_['D'])}));
+            for (int l = below(3) + 1; l > 0; --l) {
+                DisplayTextLine line {"Value @@@.@ and @@.@", freeDisplaySlots()};
+                line.slots[0] = pick(names_['F']);
+                line.slots[1] = pick(names_['F']);
+                project.displays.push_back(displayTextLine(line));
+            }
+        }
+    }
+
+    // Reports speak through the speech card that their board names in the first cage.
+    void addSpeechReports(Project& project) {
+        for (int s = below(3); s > 0; --s) {
+            SpeechHeader header {"SP" + std::to_string(s), {nameOf('D', ""), "", "", "", ""}, 1 + below(8)};
+            project.cardCage.cages[1][static_cast<std::size_t>(header.board)] = 3;
+            project.speechReports.push_back(speechHeaderLine(header));
+            for (int l = below(3) + 1; l > 0; --l) {
+                SpeechLine line;
+                line[1] = std::to_string(1 + below(34));
+                if (!names_['F'].empty() && below(2)) line[2] = pick(names_['F']) + ";" + DefaultSpeechPicture;
+                project.speechReports.push_back(speechLineText(line));
+            }
         }
     }
 
