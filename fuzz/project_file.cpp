@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.ok()) {
         if (project.instanceCount() > z7::MaxInstances) std::abort();
         z7::rebuildProjectLists(project, library);
-        // What was read writes back and reads again without complaint.
+        // What was read writes back, reads again without complaint and then writes back the same lines.
+        const std::vector<std::string> written = z7::buildProjectFileLines(project, library, "date");
         z7::Project again;
-        if (!z7::parseProjectFileLines(z7::buildProjectFileLines(project, library, "date"), again, library, "again").ok())
-            std::abort();
+        if (!z7::parseProjectFileLines(written, again, library, "again").ok()) std::abort();
+        if (z7::buildProjectFileLines(again, library, "date") != written) std::abort();
     }
     return 0;
 }

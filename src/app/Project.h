@@ -108,6 +108,9 @@ public:
     const std::vector<Jobrecord>& instances() const { return instances_; }
 
     CardCage cardCage;
+    // The line lists are held as the file stores them, so that a file writes back byte for byte;
+    // their records are read and written by BasicModuleLine.h, DisplayLines.h, TableLines.h and
+    // SpeechLines.h, the other sections' lines by RecordLines.h.
     std::vector<std::string> basicModules;
     std::vector<std::string> displays;
     std::vector<TelemetryRow> txRows;

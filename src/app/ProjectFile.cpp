@@ -2,6 +2,7 @@
 
 #include "app/DefinitionLayout.h"
 #include "app/Files.h"
+#include "app/RecordLines.h"
 #include "app/Text.h"
 
 #include <algorithm>
@@ -11,41 +12,6 @@ namespace z7 {
 namespace {
 
 constexpr std::size_t MaxLineLength = 1 << 20;
-constexpr int UnlimitedBindings = 9000;  // definitions numbered from here store no bindings
-
-int storedBindingCount(const Jobrecord& instance, const DefinitionLayout& library) {
-    if (instance.definitionNumber >= UnlimitedBindings) return 0;
-    if (!library.isDefined(instance.definitionNumber)) {
-        // Without its definition (a library that failed to load, or an older one) the instance keeps
-        // the bindings it was read with, so that saving does not throw them away.
-        int last = 0;
-        for (int b = 1; b <= MaxEntries; ++b)
-            if (!instance.binding(b).empty()) last = b;
-        return last;
-    }
-    const int n = instance.definitionNumber;
-    return std::min(library.inputsAndConstants(n) + library.outputCount(n), MaxEntries);
-}
-
-std::string moduleLine(const Jobrecord& instance, const DefinitionLayout& library) {
-    std::string line;
-    line.reserve(64 + instance.name.size() + instance.notes.size() + 24 * MaxEntries);
-    line.append(std::to_string(instance.category)).append("|").append(std::to_string(instance.definitionNumber));
-    line.append(",").append(std::to_string(instance.aux1)).append(",").append(std::to_string(instance.aux2));
-    line.append(",").append(encodeNotes(instance.notes)).append("|").append(instance.name).append("|");
-    const int bindings = storedBindingCount(instance, library);
-    for (int b = 1; b <= bindings; ++b) appendFields(line, {instance.binding(b)});
-    line.append("$").append(hexUpper(instance.ramStart)).append("|$").append(hexUpper(instance.ramEnd));
-    return line;
-}
-
-std::string ladderLine(const LadderRung& rung) {
-    std::string line;
-    for (int k : rung.kinds) appendFields(line, {std::to_string(k)});
-    appendFields(line, rung.texts);
-    appendFields(line, {rung.onDelay, rung.offDelay, "$" + hexUpper(rung.statusAddress)});
-    return line;
-}
 
 // Reads the lines with one cursor; every failure names the file and the line.
 class Reader {
@@ -103,9 +69,6 @@ private:
         }
     }
 
-    bool readModuleLine(const std::string& line, std::string& problem);
-    bool readLadderLine(const std::string& line, LadderRung& rung, std::string& problem);
-
     const std::vector<std::string>& lines_;
     Project& project_;
     const DefinitionLayout& library_;
@@ -114,70 +77,6 @@ private:
     std::string ender_;
     ProjectFileResult failure_;
 };
-
-bool Reader::readModuleLine(const std::string& line, std::string& problem) {
-    const std::vector<std::string> fields = splitFields(line);
-    Jobrecord instance;
-    if (!number(fields[0], instance.category)) {
-        problem = "module category \"" + cut(fields[0], 20) + "\" is not a number";
-        return false;
-    }
-    const std::string numbers = fields.size() >= 2 ? fields[1] : std::string();
-    std::size_t pos = 0;
-    int* targets[] = {&instance.definitionNumber, &instance.aux1, &instance.aux2};
-    for (int* target : targets) {
-        const std::size_t comma = numbers.find(',', pos);
-        const std::string piece = pos > numbers.size() ? std::string()
-                                  : numbers.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        if (!number(piece, *target)) {
-            problem = "module number \"" + cut(piece, 20) + "\" is not a number";
-            return false;
-        }
-        pos = comma == std::string::npos ? numbers.size() + 1 : comma + 1;
-    }
-    if (pos <= numbers.size()) instance.notes = decodeNotes(numbers.substr(pos));
-    if (fields.size() >= 3) instance.name = cut(fields[2], MaxNameLength);
-
-    const int n = instance.definitionNumber;
-    const int inputsAndConstants = n >= UnlimitedBindings ? 0 : library_.inputsAndConstants(n);
-    bool haveStart = false;
-    for (std::size_t f = 3; f < fields.size(); ++f) {
-        const int count = static_cast<int>(f) - 2;
-        const std::string& field = fields[f];
-        if (field.size() >= 2 && field[0] == '$' && count > inputsAndConstants) {
-            (haveStart ? instance.ramEnd : instance.ramStart) = readHexField(field);
-            haveStart = true;
-        } else if (count <= MaxEntries) {
-            instance.binding(count) = cut(field, MaxBindingLength);
-        }
-    }
-    if (instance.definitionNumber < UnlimitedBindings) {
-        for (int e = inputsAndConstants + 1; e <= inputsAndConstants + library_.outputCount(n) && e <= MaxEntries; ++e)
-            instance.binding(e) = cut(instance.name + "." + library_.suffix(n, e), MaxBindingLength);
-    }
-    if (!project_.appendInstance(instance)) {
-        problem = "more than " + std::to_string(MaxInstances) + " module instances";
-        return false;
-    }
-    return true;
-}
-
-bool Reader::readLadderLine(const std::string& line, LadderRung& rung, std::string& problem) {
-    const std::vector<std::string> fields = splitFields(line);
-    auto field = [&](std::size_t n) { return n <= fields.size() ? fields[n - 1] : std::string(); };
-    for (std::size_t c = 0; c < 8; ++c) {
-        if (!number(field(c + 1), rung.kinds[c])) {
-            problem = "ladder cell \"" + cut(field(c + 1), 20) + "\" is not a number";
-            return false;
-        }
-    }
-    for (std::size_t c = 0; c < 8; ++c) rung.texts[c] = field(c + 9);
-    rung.onDelay = cut(field(17), MaxDelayLength);
-    rung.offDelay = cut(field(18), MaxDelayLength);
-    const std::string address = field(19);
-    rung.statusAddress = startsWith(address, "$") ? readHexField(address) : 0;
-    return true;
-}
 
 ProjectFileResult Reader::run() {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -219,12 +118,8 @@ ProjectFileResult Reader::run() {
             break;
         }
         if (line.empty()) continue;
-        const std::vector<std::string> fields = splitFields(line);
-        for (std::size_t s = 0; s < CardCage::SlotValues; ++s) {
-            int value = 0;
-            if (s < fields.size() && !number(fields[s], value)) return fail("card slot \"" + cut(fields[s], 20) + "\" is not a number");
-            project_.cardCage.cages[static_cast<std::size_t>(cage)][s] = value;
-        }
+        std::string problem;
+        if (!parseCardLine(line, project_.cardCage.cages[static_cast<std::size_t>(cage)], problem)) return fail(problem);
         ++cage;
     }
     if (!sectionEnded) {
@@ -235,7 +130,14 @@ ProjectFileResult Reader::run() {
     // Module lines.
     project_.clearInstances();
     if (!section(isSectionEnd, [&](const std::string& line, std::string& problem) {
-            return line.empty() || readModuleLine(line, problem);
+            if (line.empty()) return true;
+            Jobrecord instance;
+            if (!parseModuleLine(line, library_, instance, problem)) return false;
+            if (!project_.appendInstance(instance)) {
+                problem = "more than " + std::to_string(MaxInstances) + " module instances";
+                return false;
+            }
+            return true;
         }))
         return failure_;
 
@@ -249,10 +151,7 @@ ProjectFileResult Reader::run() {
     // TX and RX rows.
     for (auto* rows : {&project_.txRows, &project_.rxRows}) {
         if (!section(isSectionEnd, [&](const std::string& line, std::string&) {
-                if (line.empty()) return true;
-                TelemetryRow row;
-                for (int f = 0; f < 10; ++f) row[static_cast<std::size_t>(f)] = fieldAt(line, f + 1);
-                rows->push_back(row);
+                if (!line.empty()) rows->push_back(parseTelemetryLine(line));
                 return true;
             }))
             return failure_;
@@ -266,7 +165,7 @@ ProjectFileResult Reader::run() {
                 problem = "more than " + std::to_string(MaxLadderRows) + " ladder rows";
                 return false;
             }
-            if (!readLadderLine(line, project_.ladderRows[static_cast<std::size_t>(rungs)], problem)) return false;
+            if (!parseLadderLine(line, project_.ladderRows[static_cast<std::size_t>(rungs)], problem)) return false;
             ++rungs;
             return true;
         }))
@@ -324,21 +223,17 @@ std::vector<std::string> buildProjectFileLines(const Project& project, const Def
     lines.push_back(std::string(project.cardCage.unitType == CardCage::UnitType::ZEX3 ? "5" : "9") +
                     (project.cardCage.lcdType == CardCage::LcdType::Small ? "|1" : "|0"));
     lines.push_back("!Card Configuration...");
-    for (int cage = 1; cage <= CardCage::CageCount; ++cage) {
-        std::string line;
-        for (int value : project.cardCage.cages[static_cast<std::size_t>(cage)]) appendFields(line, {std::to_string(value)});
-        lines.push_back(line);
-    }
+    for (int cage = 1; cage <= CardCage::CageCount; ++cage) lines.push_back(cardLine(project.cardCage.cages[static_cast<std::size_t>(cage)]));
     lines.push_back("!Module list...");
     for (const Jobrecord& instance : project.instances()) lines.push_back(moduleLine(instance, library));
     lines.push_back("!Display definition");
     lines.insert(lines.end(), project.displays.begin(), project.displays.end());
     lines.push_back("!TX telemetry definition");
     for (const TelemetryRow& row : project.txRows)
-        if (!row[TlmPort].empty()) lines.push_back(joinFields(row));
+        if (!row[TlmPort].empty()) lines.push_back(telemetryLine(row));
     lines.push_back("!RX telemetry definition");
     for (const TelemetryRow& row : project.rxRows)
-        if (!row[TlmPort].empty()) lines.push_back(joinFields(row));
+        if (!row[TlmPort].empty()) lines.push_back(telemetryLine(row));
     lines.push_back("!Ladder definition");
     for (const LadderRung& rung : project.ladderRows)
         if (rung.isUsed()) lines.push_back(ladderLine(rung));

@@ -1,5 +1,6 @@
 #include "basic/BasicProjectModules.h"
 
+#include "app/BasicModuleLine.h"
 #include "app/Files.h"
 #include "app/Text.h"
 #include "basic/BasicSourceHeader.h"
@@ -88,15 +89,13 @@ bool BasicProjectModules::openBasicWorkspace(WorkspaceMode mode, const std::stri
 
     std::vector<std::string> values;
     if (mode == WorkspaceMode::BasicEdit) {
-        for (const std::string& line : project_.basicModules) {
-            if (fieldAt(line, 1) != instanceName) continue;
-            const std::vector<std::string> fields = splitFields(line);
-            for (std::size_t f = 2; f < fields.size() && values.size() < rows.inputPrompts.size(); ++f) {
-                if (startsWith(fields[f], "$")) break;
-                values.push_back(fields[f].empty() ? std::string() : fields[f].substr(1));
+        const std::vector<std::string>& lines = project_.basicModules;
+        const std::size_t found = findBasicModule(lines, instanceName);
+        if (found < lines.size())
+            for (const BasicParameter& parameter : parseBasicModuleLine(lines[found]).parameters) {
+                if (values.size() == rows.inputPrompts.size()) break;
+                values.push_back(parameter.value);
             }
-            break;
-        }
     }
     workspace_.openBasic(mode, fileName, instanceName, rows, values);
     return true;
@@ -109,9 +108,8 @@ bool BasicProjectModules::deleteFromProject(const std::string& selectedLine) {
     }
     const std::string instanceName = selectedLine.substr(0, selectedLine.find('.'));
     auto& lines = project_.basicModules;
-    const auto found =
-        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return fieldAt(l, 1) == instanceName; });
-    if (found != lines.end()) lines.erase(found);
+    const std::size_t found = findBasicModule(lines, instanceName);
+    if (found < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
     project_.markChanged();
     if (onListsChanged) onListsChanged();
     return true;

@@ -1,5 +1,6 @@
 #include "compiler/BasicEmission.h"
 
+#include "app/BasicModuleLine.h"
 #include "app/Text.h"
 #include "compiler/BasicObjectFile.h"
 
@@ -22,9 +23,9 @@ std::string emptyStringAddress(const CompileContext& context) {
 void EmitBasicRecords(CompileContext& context) {
     const std::vector<std::string>& modules = context.project.basicModules;
     for (std::size_t index = 0; index < modules.size(); ++index) {
-        const std::vector<std::string> fields = splitFields(modules[index]);
-        const std::string moduleName = cut(fields[0], MaxNameLength);
-        const std::string objectName = objectFileNameOf(fields.size() > 1 ? fields[1] : std::string {});
+        const BasicModuleLine module = parseBasicModuleLine(modules[index]);
+        const std::string moduleName = cut(module.name, MaxNameLength);
+        const std::string objectName = objectFileNameOf(module.fileName);
         const BasicObjectFile* object = readObjectFile(context, objectName);
         if (!object) {
             context.reportEmitError("Cannot find " + objectName + " referenced by " + moduleName);
@@ -38,9 +39,7 @@ void EmitBasicRecords(CompileContext& context) {
             inputs = outputs = 0;
         }
         const int parameters = inputs + outputs;
-        // Parameters run from the third field up to the RAM fields.
-        std::size_t parameterCount = 0;
-        while (2 + parameterCount < fields.size() && !startsWith(fields[2 + parameterCount], "$")) ++parameterCount;
+        const std::size_t parameterCount = module.parameters.size();
         if (parameterCount != static_cast<std::size_t>(parameters))
             context.reportEmitError("Parameter list of " + moduleName + " does not match " + objectName);
 
@@ -54,13 +53,13 @@ void EmitBasicRecords(CompileContext& context) {
         line.field(hexUpper(link));
         line.field(hexUpper(code));
         for (int k = 1; k <= parameters; ++k) {
-            const std::size_t f = 1 + static_cast<std::size_t>(k);
-            const std::string field = static_cast<std::size_t>(k) <= parameterCount ? fields[f] : std::string {};
-            if (field.empty()) {
+            const auto at = static_cast<std::size_t>(k - 1);
+            const BasicParameter parameter = at < parameterCount ? module.parameters[at] : BasicParameter {};
+            if (parameter.empty()) {
                 line.field("");
             } else {
-                std::string name = field.substr(1);
-                if (field[0] == 't' && field.size() > 3 && endsWith(field, "!!") && k > inputs) name = "@" + name;
+                std::string name = parameter.value;
+                if (parameter.kind == 't' && name.size() > 2 && endsWith(name, "!!") && k > inputs) name = "@" + name;
                 const std::string address = LookupAddress(context, name);
                 line.field(address);
                 if (address.empty()) context.reportEmitError("Cannot find " + name + " in " + moduleName);

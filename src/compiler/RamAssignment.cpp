@@ -1,5 +1,6 @@
 #include "compiler/RamAssignment.h"
 
+#include "app/BasicModuleLine.h"
 #include "app/Text.h"
 #include "compiler/SizeBindings.h"
 #include "library/ModuleNumbers.h"
@@ -144,21 +145,14 @@ void AssignInstanceRam(CompileContext& context, int ramPass, const StatusNames& 
 
 namespace {
 
-// Index of the first "$" field from the third field on, or the field count when there is none.
-std::size_t firstRamField(const std::vector<std::string>& fields) {
-    for (std::size_t i = 2; i < fields.size(); ++i)
-        if (startsWith(fields[i], "$")) return i;
-    return fields.size();
-}
-
-// Bytes of one BASIC parameter field (inputs take none); false when its shape is not readable.
-bool basicFieldSize(const std::string& field, std::uint64_t& size) {
+// Bytes of one BASIC parameter (inputs take none); false when its shape is not readable.
+bool basicParameterSize(const BasicParameter& parameter, std::uint64_t& size) {
     size = 0;
-    if (startsWith(field, "I")) return true;
+    if (parameter.kind == 'I') return true;
     std::uint64_t elements = 1;
     std::int64_t length = -1;
-    const bool ok = readBasicFieldShape(field.empty() ? field : field.substr(1), elements, length);
-    const std::uint64_t each = startsWith(field, "s") ? (length < 0 ? DefaultStringLength : static_cast<std::uint64_t>(length)) : 4;
+    const bool ok = readBasicFieldShape(parameter.value, elements, length);
+    const std::uint64_t each = parameter.kind == 's' ? (length < 0 ? DefaultStringLength : static_cast<std::uint64_t>(length)) : 4;
     size = sizeProduct(elements, each);
     return ok;
 }
@@ -176,21 +170,19 @@ std::uint64_t basicStringLength(const std::string& field) {
 void AssignBasicRam(CompileContext& context, int ramPass) {
     Project& project = context.project;
     for (std::string& line : project.basicModules) {
-        std::vector<std::string> fields = splitFields(line);
+        BasicModuleLine module = parseBasicModuleLine(line);
         // Without a source file name there is nothing to link; the emission reports it.
-        if (fields.size() < 2) continue;
-        const std::string moduleName = fields[0];
-        const std::size_t ramField = firstRamField(fields);
+        if (module.fileName.empty()) continue;
         std::uint64_t size = 0;
         bool shapesOk = true;
-        for (std::size_t i = 2; i < ramField; ++i) {
-            std::uint64_t fieldSize = 0;
-            shapesOk = basicFieldSize(fields[i], fieldSize) && shapesOk;
-            size = std::min(size + fieldSize, SizeCeiling);
+        for (const BasicParameter& parameter : module.parameters) {
+            std::uint64_t parameterSize = 0;
+            shapesOk = basicParameterSize(parameter, parameterSize) && shapesOk;
+            size = std::min(size + parameterSize, SizeCeiling);
         }
-        if (!shapesOk && ramPass == 1) context.reportError("Size is not a whole number in BASIC module " + cut(moduleName, MaxNameLength));
-        std::uint32_t start = ramField < fields.size() ? readHexField(fields[ramField]) : 0;
-        const std::uint32_t end = ramField + 1 < fields.size() ? readHexField(fields[ramField + 1]) : 0;
+        if (!shapesOk && ramPass == 1) context.reportError("Size is not a whole number in BASIC module " + cut(module.name, MaxNameLength));
+        std::uint32_t start = module.ramStart;
+        const std::uint32_t end = module.ramEnd;
         // A module without variables holds the one-byte block that a request of 0 bytes gives;
         // that block is kept, not allocated anew in every compile.
         const std::uint64_t held = std::max<std::uint64_t>(size, 1);
@@ -198,46 +190,39 @@ void AssignBasicRam(CompileContext& context, int ramPass) {
         if (ramPass == 1 && start > 0) ReserveRange(context, start, end);
         if (ramPass != 2) continue;
         if (start == 0) {
-            const RamBlock block = FindRamBlock(context, allocationSize(size), moduleName);
+            const RamBlock block = FindRamBlock(context, allocationSize(size), module.name);
             if (block.found()) {
-                // Rewritten field by field, so that a "$" inside an output name is never taken
-                // for the start of the RAM fields.
-                fields.resize(ramField);
-                fields.push_back("$" + hexUpper(block.first()));
-                fields.push_back("$" + hexUpper(block.end));
-                std::string rewritten;
-                for (std::size_t i = 0; i < fields.size(); ++i) rewritten += (i ? "|" : "") + fields[i];
-                line = rewritten;
+                module.ramStart = block.first();
+                module.ramEnd = block.end;
+                line = basicModuleText(module);
                 start = block.first();
                 project.markChanged();
             }
         }
         std::uint32_t p = start;
-        for (std::size_t i = 2; i < ramField; ++i) {
-            const std::string& field = fields[i];
-            const char letter = field.empty() ? '\0' : field[0];
-            const std::string name = field.empty() ? std::string {} : field.substr(1);
-            switch (letter) {
+        for (const BasicParameter& parameter : module.parameters) {
+            const std::string& name = parameter.value;
+            switch (parameter.kind) {
             case 'I': context.symbols.constants.registerConstant(name, "XXXX"); break;
             case 'm': context.symbols.addTimer(name); break;
             case 't': context.symbols.addTrigger(name); break;
             default: break;
             }
             // Without a block (it was not found) no address is given; the compile has its error already.
-            if (start > 0) switch (letter) {
+            if (start > 0) switch (parameter.kind) {
             case 'f': context.symbols.addFloat(name, p); break;
             case 'i': context.symbols.addInteger(name, p); break;
             case 'n': context.symbols.addStatus(name, p); break;
             case 's': context.symbols.addString(name, p, basicStringLength(field)); break;
             default: break;
             }
-            if (letter != 'I' && letter != 'm' && letter != 't') {
-                std::uint64_t fieldSize = 0;
-                basicFieldSize(field, fieldSize);
-                p += static_cast<std::uint32_t>(fieldSize);  // inside the block that was found
+            if (parameter.kind != 'I' && parameter.kind != 'm' && parameter.kind != 't') {
+                std::uint64_t parameterSize = 0;
+                basicParameterSize(parameter, parameterSize);
+                p += static_cast<std::uint32_t>(parameterSize);  // inside the block that was found
             }
         }
-        context.basicObjects.registerFile(objectFileNameOf(fields[1]));
+        context.basicObjects.registerFile(objectFileNameOf(module.fileName));
     }
 }
 

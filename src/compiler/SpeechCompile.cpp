@@ -1,7 +1,7 @@
 #include "compiler/SpeechCompile.h"
 
 #include "app/Text.h"
-#include "compiler/SpeechReports.h"
+#include "app/SpeechLines.h"
 
 #include <cctype>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // phrase list and the variable format box.
 #include "app/Dialogs.h"
 #include "app/Project.h"
-#include "compiler/SpeechReports.h"
+#include "app/SpeechLines.h"
 #include "library/ListsRefresh.h"
 
 #include <array>

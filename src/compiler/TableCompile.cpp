@@ -1,7 +1,7 @@
 #include "compiler/TableCompile.h"
 
 #include "app/Text.h"
-#include "compiler/TableList.h"
+#include "app/TableLines.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,24 +27,13 @@ std::uint32_t stringCellSize(int chars) { return (static_cast<std::uint32_t>(cha
 
 std::uint32_t cellSize(RowKind kind, int chars) { return kind == RowKind::String ? stringCellSize(chars) : 4; }
 
-struct TableLines {
-    std::size_t header;
-    std::vector<std::size_t> rows;
-};
-
-// Tables in list order; lines of one character or less are ignored.
-std::vector<TableLines> tablesOf(const std::vector<std::string>& lines) {
-    std::vector<TableLines> tables;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() <= 1) continue;
-        if (lines[i][0] == '~') tables.push_back(TableLines {i, {}});
-        else if (!tables.empty()) tables.back().rows.push_back(i);
-    }
-    return tables;
-}
+// More columns than the editor allows come only from a damaged file, and would make every row
+// record larger than the memory of the machine that compiles it.
+bool compilable(const TableHeader& header) { return header.sizesValid && header.columns <= MaxTableColumns; }
 
 void reportBadSizes(CompileContext& context, const TableHeader& header) {
-    context.reportError("Rows, columns and characters must be whole numbers in table " + header.name);
+    if (!header.sizesValid) context.reportError("Rows, columns and characters must be whole numbers in table " + header.name);
+    else context.reportError("More than " + std::to_string(MaxTableColumns) + " columns in table " + header.name);
 }
 
 }  // namespace
@@ -52,10 +41,10 @@ void reportBadSizes(CompileContext& context, const TableHeader& header) {
 void EmitTableRecords(CompileContext& context) {
     const std::vector<std::string>& lines = context.project.tables;
     if (lines.size() <= 2) return;
-    for (const TableLines& table : tablesOf(lines)) {
+    for (const TableBlock& table : tableBlocksOf(lines)) {
         if (table.rows.empty()) continue;
         const TableHeader header = parseTableHeader(lines[table.header]);
-        if (!header.sizesValid) continue;  // reported by the RAM assignment
+        if (!compilable(header)) continue;  // reported by the RAM assignment
         const std::string inTable = " in table " + header.name;
         const std::uint32_t h = context.FlashPointer;
         context.FlashPointer += HeaderRecordSize;
@@ -124,9 +113,9 @@ void EmitTableRecords(CompileContext& context) {
 void AssignTableAddresses(CompileContext& context, int ramPass) {
     std::vector<std::string>& lines = context.project.tables;
     if (lines.size() <= 2) return;
-    for (const TableLines& table : tablesOf(lines)) {
+    for (const TableBlock& table : tableBlocksOf(lines)) {
         const TableHeader header = parseTableHeader(lines[table.header]);
-        if (!header.sizesValid) {
+        if (!compilable(header)) {
             if (ramPass == 1) reportBadSizes(context, header);
             continue;
         }
@@ -168,17 +157,7 @@ void AssignTableAddresses(CompileContext& context, int ramPass) {
         if (ramPass == 3 && start == 0) {
             const RamBlock block = FindRamBlock(context, s, "table " + header.name);
             if (!block.found()) continue;
-            // The header keeps its first eight fields; the block bounds follow them.
-            std::string& line = lines[table.header];
-            std::size_t from = 0;
-            int bars = 0;
-            for (; bars < 8; ++bars) {
-                const std::size_t bar = line.find('|', from);
-                if (bar == std::string::npos) break;
-                from = bar + 1;
-            }
-            line = line.substr(0, from) + std::string(static_cast<std::size_t>(8 - bars), '|') + "$" +
-                   hexUpper(block.first()) + "|$" + hexUpper(block.end) + "|";
+            lines[table.header] = tableHeaderWithBlock(lines[table.header], block.first(), block.end);
             context.project.markChanged();
         }
     }

@@ -10,7 +10,6 @@ namespace z7 {
 
 namespace {
 constexpr int MaxTableRows = 1000;
-constexpr int MaxTableColumns = 1000;
 constexpr int MinChars = 4;
 constexpr int MaxChars = 254;
 

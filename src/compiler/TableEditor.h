@@ -3,7 +3,7 @@
 // headings and column 0 the row numbers; "Save to Proj" stores it in the project's table list.
 #include "app/Dialogs.h"
 #include "app/Project.h"
-#include "compiler/TableList.h"
+#include "app/TableLines.h"
 #include "library/ListsRefresh.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "doc/CrossReference.h"
 
+#include "app/BasicModuleLine.h"
 #include "app/Text.h"
 #include "doc/ProjectLines.h"
 
@@ -95,8 +96,9 @@ void speechUses(const Project& project, const UseSink& use) {
 
 void basicUses(const Project& project, const UseSink& use) {
     for (const std::string& line : project.basicModules) {
-        std::string name;
-        for (const std::string& input : basicModuleInputs(line, name)) use(input, "     Basic module..." + name + "...Input");
+        const BasicModuleLine module = parseBasicModuleLine(line);
+        for (const BasicParameter& parameter : module.parameters)
+            if (parameter.kind == 'I') use(parameter.value, "     Basic module..." + module.name + "...Input");
     }
 }
 

@@ -1,7 +1,7 @@
 #include "doc/ProjectLines.h"
 
 #include "app/Text.h"
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include <algorithm>
 
@@ -35,16 +35,13 @@ std::vector<std::string> displaySlotNames(const DisplayTextLine& line) {
 
 std::vector<TableSetup> tablesOf(const std::vector<std::string>& tableLines) {
     std::vector<TableSetup> tables;
-    for (const std::string& line : tableLines) {
-        if (isTableHeader(line)) {
-            TableSetup table {parseTableHeader(line), {headerFields(line)}, 0, {}};
-            // The columns count on their own, whatever the other sizes hold; a damaged count must
-            // not make the readers walk millions of empty fields.
-            table.columnCount = std::clamp(intOr(table.stored.at(TableColumnsField), 0), 0, MaxTableColumns);
-            tables.push_back(std::move(table));
-        } else if (!tables.empty() && line.size() >= 2) {
-            tables.back().rows.push_back(parseTableRow(line, tables.back().columnCount));
-        }
+    for (const TableBlock& block : tableBlocksOf(tableLines)) {
+        const std::string& line = tableLines[block.header];
+        TableSetup table {parseTableHeader(line), {headerFields(line)}, 0, {}};
+        // A damaged count must not make the readers walk millions of empty fields.
+        table.columnCount = std::min(table.header.columns, MaxTableColumns);
+        for (std::size_t row : block.rows) table.rows.push_back(parseTableRow(tableLines[row], table.columnCount));
+        tables.push_back(std::move(table));
     }
     return tables;
 }
@@ -56,15 +53,6 @@ std::vector<SpeechReportSetup> speechReportsOf(const std::vector<std::string>& r
         else if (!reports.empty() && !line.empty()) reports.back().lines.push_back(parseSpeechLine(line));
     }
     return reports;
-}
-
-std::vector<std::string> basicModuleInputs(const std::string& line, std::string& name) {
-    const std::vector<std::string> fields = splitFields(line);
-    name = fields[0];
-    std::vector<std::string> inputs;
-    for (std::size_t i = 2; i < fields.size() && !startsWith(fields[i], "$"); ++i)
-        if (startsWith(fields[i], "I")) inputs.push_back(fields[i].substr(1));
-    return inputs;
 }
 
 }  // namespace z7

@@ -1,9 +1,9 @@
 #pragma once
-// Readings of the project's text-line lists (displays, tables, speech reports, BASIC modules) as the
+// Readings of the project's text-line lists (displays, tables, speech reports) as the
 // documentation and the cross reference need them.
 #include "app/Project.h"
-#include "compiler/SpeechReports.h"
-#include "compiler/TableList.h"
+#include "app/SpeechLines.h"
+#include "app/TableLines.h"
 #include "editors/DisplayList.h"
 
 #include <string>
@@ -41,7 +41,6 @@ struct TableSetup {
     int columnCount = 0;  // the "#Cols" field alone, bounded to what a table can hold
     std::vector<TableRow> rows;
 };
-constexpr int MaxTableColumns = 1000;
 
 // Every table of the table list, in list order.
 std::vector<TableSetup> tablesOf(const std::vector<std::string>& tableLines);
@@ -53,9 +52,5 @@ struct SpeechReportSetup {
 };
 
 std::vector<SpeechReportSetup> speechReportsOf(const std::vector<std::string>& reportLines);
-
-// The input values of a BASIC module line: its parameter fields (up to the first beginning with
-// "$") that begin with "I", without that letter; the module name comes back in name.
-std::vector<std::string> basicModuleInputs(const std::string& line, std::string& name);
 
 }  // namespace z7

@@ -1,6 +1,7 @@
 #pragma once
-// The project's displays as text lines: a header line "~name|port|number|font|trigger|" followed by
-// text lines "text|slot1|...|slot10". Displays are found through an index by port and number.
+// The project's displays, found through an index by port and number (their lines: app/DisplayLines.h).
+#include "app/DisplayLines.h"
+
 #include <array>
 #include <map>
 #include <string>
@@ -9,31 +10,9 @@
 
 namespace z7 {
 
-constexpr int DisplaySlots = 10;
 constexpr int MaxDisplayLines = 100;
 constexpr int MaxDisplayPort = 25;
 constexpr int MaxDisplayNumber = 100;
-constexpr std::size_t MaxSlotNameLength = 40;
-
-struct DisplayHeader {
-    std::string name;
-    int port = 0;
-    int number = 0;
-    int font = 0;  // 0 "1X", 1 "2X", 2 "4X"
-    std::string trigger;
-};
-
-struct DisplayTextLine {
-    std::string text;
-    std::array<std::string, DisplaySlots> slots;  // a free slot holds its own number
-};
-
-bool isDisplayHeader(const std::string& line);
-DisplayHeader parseDisplayHeader(const std::string& line);
-std::string displayHeaderLine(const DisplayHeader& header);
-DisplayTextLine parseDisplayTextLine(const std::string& line);
-std::string displayTextLine(const DisplayTextLine& line);
-std::array<std::string, DisplaySlots> freeDisplaySlots();
 
 // Header line index of each (port, number) in range; a later display replaces an earlier one.
 std::map<std::pair<int, int>, std::size_t> indexDisplays(const std::vector<std::string>& lines);

@@ -228,6 +228,19 @@ void EmitComBufferRecords(CompileContext& context) {
     emitBuffers(context, true);
 }
 
+namespace {
+
+// The allocation gave a status word 4 bytes and ReserveX re-marks the 2 that hold its bits: the
+// other 2 are marked too, so that a project compiled again (or saved and reopened) counts the RAM
+// in use as the compile that assigned it did. Statuses of one word never overlap each other.
+void markStatusWordTail(CompileContext& context, TypedAddress stored) {
+    if (valueTypeOf(stored) != ValueType::Status || addressOf(stored) < RamBase) return;
+    const std::uint32_t offset = addressOf(stored) - RamBase;
+    for (std::uint32_t i = offset + 2; i < offset + 4; ++i) context.ramMap.mark(i);  // outside the map: ignored
+}
+
+}  // namespace
+
 void AssignRxAddresses(CompileContext& context, int ramPass) {
     std::vector<TelemetryRow>& rows = context.project.rxRows;
     if (rows.size() < 2) return;
@@ -237,6 +250,7 @@ void AssignRxAddresses(CompileContext& context, int ramPass) {
             const std::uint32_t value = readHexField(row[TlmAddress]);
             if (((value >> 24) & 3u) <= 1) row[TlmAddress] = hexUpper((value & AddressMask) | rxTypeBits(row));
             ReserveX(context, row[TlmAddress]);
+            markStatusWordTail(context, readHexField(row[TlmAddress]));
         }
     } else if (ramPass == 2) {
         std::size_t i = 0;

@@ -230,7 +230,11 @@ void AssignLadderStatuses(CompileContext& context, int ramPass) {
         LadderRung& rung = rungAt(r);
         const auto index = static_cast<std::size_t>(r);
         if (ramPass == 1 && rung.statusAddress > 0) {
-            if (!claimed[index]) ReserveRange(context, rung.statusAddress, rung.statusAddress);
+            // The stored word is re-marked whole, as its allocation marked it: otherwise the RAM in
+            // use would count 3 bytes less per rung after a save and reopen than right after the
+            // compile that assigned it, and a stored variable could overlap its upper bytes unseen.
+            const std::uint32_t word = rung.statusAddress;
+            if (!claimed[index]) ReserveRange(context, word, word <= RamLast - 3 ? word + 3 : word);
             claimed[index] = true;
         } else if (ramPass == 2 && rung.statusAddress == 0) {
             if (claimed[index]) return;  // its block was not found: said once

@@ -1,5 +1,6 @@
 #include "library/ModuleWorkspace.h"
 
+#include "app/BasicModuleLine.h"
 #include "app/Messages.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
@@ -181,7 +182,7 @@ bool ModuleWorkspace::nameClashes(bool basic) const {
         if ((basic || mode_ != WorkspaceMode::Edit || n != currentInstance_) && project_.instance(n).name == name_)
             return true;
     for (const std::string& line : project_.basicModules) {
-        const std::string other = fieldAt(line, 1);
+        const std::string other = basicModuleName(line);
         if (other == name_ && !(mode_ == WorkspaceMode::BasicEdit && other == basicInstanceName_)) return true;
     }
     return false;
@@ -244,28 +245,21 @@ ModuleWorkspace::SaveResult ModuleWorkspace::saveBasic() {
         dialogs_.error("Module name already exists");
         return SaveResult::Refused;
     }
-    std::string line = name_ + "|" + basicFileName_;
+    BasicModuleLine module {name_, basicFileName_, {}, 0, 0};
     std::size_t letter = 0;
-    auto letterAt = [&] { return letter < kindLetters_.size() ? kindLetters_[letter] : 'f'; };
-    for (const WorkspaceRow& row : inputs_) {
-        line += "|";
-        if (!row.value.empty()) line += letterAt() + row.value;
-        ++letter;
-    }
-    for (const WorkspaceRow& row : outputs_) {
-        line += "|";
-        if (!row.value.empty()) line += letterAt() + row.value;
-        ++letter;
-    }
-    line += "|$0|$0";
+    for (const auto* rows : {&inputs_, &outputs_})
+        for (const WorkspaceRow& row : *rows) {
+            const char kind = letter < kindLetters_.size() ? kindLetters_[letter] : 'f';
+            module.parameters.push_back(row.value.empty() ? BasicParameter {} : BasicParameter {kind, row.value});
+            ++letter;
+        }
 
+    auto& lines = project_.basicModules;
     if (mode_ == WorkspaceMode::BasicEdit) {
-        auto& lines = project_.basicModules;
-        const auto opened = std::find_if(lines.begin(), lines.end(),
-                                         [&](const std::string& l) { return fieldAt(l, 1) == basicInstanceName_; });
-        if (opened != lines.end()) lines.erase(opened);
+        const std::size_t opened = findBasicModule(lines, basicInstanceName_);
+        if (opened < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(opened));
     }
-    project_.basicModules.push_back(line);
+    lines.push_back(basicModuleText(module));
     finish(true);
     return SaveResult::Saved;
 }

@@ -1,9 +1,11 @@
 #include "library/ProjectLists.h"
 
+#include "app/BasicModuleLine.h"
+#include "app/SpeechLines.h"
+#include "app/TableLines.h"
 #include "app/Text.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace z7 {
 
@@ -67,34 +69,33 @@ bool estimateBlockSize(const Modul& definition, const Jobrecord& instance, int& 
 std::vector<std::string> tableNamesOf(const std::vector<std::string>& tableLines) {
     std::vector<std::string> names;
     for (const std::string& line : tableLines)
-        if (startsWith(line, "~")) names.push_back(fieldAt(line.substr(1), 1));
+        if (startsWith(line, "~")) names.push_back(parseTableHeader(line).name);
     return names;
 }
 
 void addTableNames(const std::vector<std::string>& tableLines, ProjectLists& lists) {
     if (tableLines.size() < 3) return;
-    int valueFields = 0;
+    int columns = 0;
     for (const std::string& line : tableLines) {
         if (startsWith(line, "~")) {
-            valueFields = intOr(fieldAt(line.substr(1), 6), 0);
+            columns = parseTableHeader(line).columns;
             continue;
         }
-        if (line.size() < 2 || valueFields <= 0) continue;
-        const std::string type = fieldAt(line, 1);
-        // A damaged count near the int limit must not overflow: no line has that many fields anyway.
-        const std::string output = fieldAt(line, std::min(valueFields, std::numeric_limits<int>::max() - 4) + 4);
-        if (output.size() <= 4) continue;
-        if (type == "Integer") addName(lists, DatabaseKind::Integer, output);
-        else if (type == "Float") addName(lists, DatabaseKind::Float, output);
-        else if (type == "String") addName(lists, DatabaseKind::String, output);
-        else if (type == "Status") addName(lists, DatabaseKind::Status, output);
+        // A damaged count beyond what a table can hold names no output.
+        if (line.size() < 2 || columns <= 0 || columns > MaxTableColumns) continue;
+        const TableRow row = parseTableRow(line, columns);
+        if (row.output.size() <= 4) continue;
+        if (row.type == "Integer") addName(lists, DatabaseKind::Integer, row.output);
+        else if (row.type == "Float") addName(lists, DatabaseKind::Float, row.output);
+        else if (row.type == "String") addName(lists, DatabaseKind::String, row.output);
+        else if (row.type == "Status") addName(lists, DatabaseKind::Status, row.output);
     }
 }
 
 std::vector<std::string> speechReportNamesOf(const std::vector<std::string>& reportLines) {
     std::vector<std::string> names;
     for (const std::string& line : reportLines)
-        if (line.size() >= 2 && line[0] == '~') names.push_back(fieldAt(line.substr(1), 1));
+        if (isSpeechHeader(line)) names.push_back(parseSpeechHeader(line).name);
     return names;
 }
 
@@ -143,18 +144,14 @@ ProjectLists rebuildProjectLists(const Project& project, const ModuleLibrary& li
     }
     // BASIC module instances.
     for (const std::string& line : project.basicModules) {
-        const std::vector<std::string> fields = splitFields(line);
-        lists.basicModuleLines.push_back(fieldAt(line, 1) + "..." + fieldAt(line, 2));
-        for (std::size_t f = 2; f < fields.size(); ++f) {
-            const std::string& field = fields[f];
-            if (startsWith(field, "$")) break;
-            if (field.empty()) continue;
-            const std::string rest = field.substr(1);
-            switch (field[0]) {
-            case 'f': addName(lists, DatabaseKind::Float, rest); break;
-            case 'i': case 'm': addName(lists, DatabaseKind::Integer, rest); break;
-            case 'n': case 't': addName(lists, DatabaseKind::Status, rest); break;
-            case 's': addName(lists, DatabaseKind::String, rest); break;
+        const BasicModuleLine module = parseBasicModuleLine(line);
+        lists.basicModuleLines.push_back(module.name + "..." + module.fileName);
+        for (const BasicParameter& parameter : module.parameters) {
+            switch (parameter.kind) {
+            case 'f': addName(lists, DatabaseKind::Float, parameter.value); break;
+            case 'i': case 'm': addName(lists, DatabaseKind::Integer, parameter.value); break;
+            case 'n': case 't': addName(lists, DatabaseKind::Status, parameter.value); break;
+            case 's': addName(lists, DatabaseKind::String, parameter.value); break;
             default: break;
             }
         }

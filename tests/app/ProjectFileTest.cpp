@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace z7;
 
 namespace {
@@ -370,4 +372,31 @@ TEST(ProjectFile, UnreadableAndUnwritableFilesNameThePath) {
     std::string error;
     EXPECT_FALSE(writeProjectFile(read, library, dir.file("no/such/folder/P.zxn"), "now", error));
     EXPECT_NE(error.find("P.zxn"), std::string::npos);
+}
+
+// Every shipped project and every project fixture, read with the library it was made with (the
+// one beside it, else the shipped one) and written again with its own save date, gives back the
+// file byte for byte.
+TEST(ProjectFile, ShippedProjectsReadAndWriteBackByteForByte) {
+    const std::filesystem::path source = Z7_SOURCE_DIR;
+    int files = 0;
+    for (const char* folder : {"examples/projects", "tests/fixtures"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+            if (entry.path().extension() != ".zxn") continue;
+            ++files;
+            const std::filesystem::path beside = entry.path().parent_path() / "Z7MODDEF.TXT";
+            ModuleLibrary library;
+            std::vector<std::string> messages;
+            ASSERT_TRUE(library.load((std::filesystem::exists(beside) ? entry.path().parent_path() : source / "system").string() + "/",
+                                     messages));
+            std::string bytes, error;
+            ASSERT_TRUE(readFileBytes(entry.path().string(), bytes, error)) << error;
+            Project project;
+            project.resetToNew();
+            const ProjectFileResult read = parse(splitLines(bytes), project, library);
+            ASSERT_TRUE(read.ok()) << entry.path() << ": " << read.message;
+            EXPECT_EQ(joinLines(buildProjectFileLines(project, library, project.dateOfLastSave)), bytes) << entry.path();
+        }
+    }
+    EXPECT_GE(files, 2);
 }

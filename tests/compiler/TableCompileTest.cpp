@@ -132,11 +132,22 @@ TEST_F(TableCompileTest, TwoLineListEmitsAndAssignsNothing) {
     EXPECT_EQ(project.tables[0], "~T1|Sel|||1|1|20|0|$0|$0|");
 }
 
-TEST_F(TableCompileTest, SizesThatAreNoNumbersStopTheCompile) {
-    project.tables = {"~T1|Sel|||x|1|20|0|$0|$0|", "Integer|A||1|A.TBL|", "Integer|B||1|B.TBL|"};
-    assignRam();
-    EXPECT_EQ(ctx->errors.messages(), std::vector<std::string> {"Rows, columns and characters must be whole numbers in table T1"});
-    EXPECT_TRUE(emit(0x40800).empty());
+TEST_F(TableCompileTest, SizesThatCannotBeLaidOutStopTheCompile) {
+    struct Case {
+        std::string header;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case {"~T1|Sel|||x|1|20|0|$0|$0|", "Rows, columns and characters must be whole numbers in table T1"},
+             // A damaged count would ask for rows of gigabytes.
+             Case {"~T1|Sel|||2|2000000000|20|0|$0|$0|", "More than 1000 columns in table T1"},
+         }) {
+        project.tables = {c.header, "Integer|A||1|A.TBL|", "Integer|B||1|B.TBL|"};
+        ctx = std::make_unique<CompileContext>(project, library, CompileSettings {});
+        assignRam();
+        EXPECT_EQ(ctx->errors.messages(), std::vector<std::string> {c.message});
+        EXPECT_TRUE(emit(0x40800).empty());
+    }
 }
 
 }  // namespace

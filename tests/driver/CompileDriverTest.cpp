@@ -1,5 +1,7 @@
 #include "compiler/CompilerTestSupport.h"
 
+#include "app/ProjectFile.h"
+#include "driver/RandomProject.h"
 #include "support/TempDir.h"
 
 #include <random>
@@ -245,9 +247,9 @@ TEST(DriverInput, MalformedBasicInputsGiveMessages) {
 namespace z7 {
 namespace {
 
-// Random bindings and card codes: every compile ends with a result, and a successful one never
-// writes a line the controller could not take.
-TEST(DriverInput, RandomProjectsCompileWithoutHarm) {
+// Random bindings and card codes, mostly damaged: every compile ends with a result, and a successful
+// one never writes a line the controller could not take.
+TEST(DriverInput, RandomDamagedProjectsCompileWithoutHarm) {
     std::mt19937 random(11);
     const std::vector<std::string> pieces = {"", "1", "-", "9", "x", "2.5", "A.Out", "B.Out", "@", "$", "12", "99999", "0", "|"};
     const std::vector<int> modules = {1, 2, 4, 5, 7, 8, 9, 18, 19, 31, 60, 61, 125, 168, 170, 200};
@@ -265,6 +267,52 @@ TEST(DriverInput, RandomProjectsCompileWithoutHarm) {
         const auto c = test::compile(project, dir.dir());
         if (!c.result.success) continue;
         for (const std::string& line : c.lines()) EXPECT_LE(line.size(), 248u);
+    }
+}
+
+}  // namespace
+}  // namespace z7
+
+namespace z7 {
+namespace {
+
+std::vector<std::string> fileLinesOf(const Project& project) {
+    return buildProjectFileLines(project, test::testLibrary(), "11/14/23 22:13:20");
+}
+
+Project reopened(const Project& project) {
+    Project again = test::emptyProject();
+    const ProjectFileResult read = parseProjectFileLines(fileLinesOf(project), again, test::testLibrary(), "again.zxn");
+    EXPECT_TRUE(read.ok()) << read.message;
+    again.fileName = project.fileName;
+    return again;
+}
+
+// Valid random projects compile clean, and the RAM assignments a compile stores change nothing
+// when compiled again, in the same session or after a save and reopen: the same image byte for
+// byte and the same RAM in use.
+TEST(DriverInput, ValidRandomProjectsCompileCleanAndAgainAfterReopening) {
+    test::RandomProject projects(11);
+    test::TempDir dir;
+    for (int round = 0; round < 60; ++round) {
+        Project project = projects.next();
+        project.fileName = "random.zxn";
+        const std::vector<std::string> fresh = fileLinesOf(project);
+        const auto first = test::compile(project, dir.dir(), FixtureBasic);
+        ASSERT_TRUE(first.result.success) << round << ": " << first.errors().front() << "\n" << joinLines(fresh);
+        for (const std::string& line : first.lines()) EXPECT_LE(line.size(), 248u);
+
+        const auto again = test::compile(project, dir.dir(), FixtureBasic);
+        ASSERT_TRUE(again.result.success) << round << ": " << again.errors().front();
+        EXPECT_EQ(again.lines(), first.lines()) << round;
+        EXPECT_EQ(again.context->ramMap.usedCount(), first.context->ramMap.usedCount()) << round;
+
+        Project saved = reopened(project);
+        EXPECT_EQ(fileLinesOf(saved), fileLinesOf(project)) << round;
+        const auto afterReopen = test::compile(saved, dir.dir(), FixtureBasic);
+        ASSERT_TRUE(afterReopen.result.success) << round << ": " << afterReopen.errors().front();
+        EXPECT_EQ(afterReopen.lines(), first.lines()) << round;
+        EXPECT_EQ(saved.ramUseText(), project.ramUseText()) << round;
     }
 }
 

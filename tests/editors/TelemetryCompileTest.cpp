@@ -169,13 +169,13 @@ TEST_F(TelemetryCompileTest, RxRamRunsTypesAndStoredAddresses) {
     EXPECT_EQ(project.rxRows[2][TlmAddress], "40F004");
     EXPECT_EQ(fresh->ramMap.usedCount(), 8u);
 
-    // Recompiling re-marks every stored address and allocates nothing.
+    // Recompiling re-marks every stored address, the status word whole, and allocates nothing.
     project.needToCompile = false;
     auto again = std::make_unique<CompileContext>(project, library, CompileSettings {});
     for (int pass = 1; pass <= 3; ++pass) AssignRxRam(*again, pass);
     EXPECT_FALSE(project.needToCompile);
     EXPECT_TRUE(again->errors.empty());
-    EXPECT_EQ(again->ramMap.usedCount(), 6u);
+    EXPECT_EQ(again->ramMap.usedCount(), 8u);
 }
 
 }  // namespace

@@ -194,14 +194,17 @@ TEST_F(LadderCompileTest, RamGivesEachRungOneWordAndItsStatusesSeparateBits) {
     EXPECT_EQ(ctx->symbols.timers.size(), 4u);
     EXPECT_TRUE(project.needToCompile);
 
-    // The next compile re-marks the stored words without overlap and gives the same addresses.
+    EXPECT_EQ(ctx->ramMap.usedCount(), 8u);
+
+    // The next compile re-marks the stored words whole, without overlap, and gives the same
+    // addresses and the same RAM in use.
     CompileContext again {project, library, CompileSettings {}};
     project.needToCompile = false;
     for (int pass = 1; pass <= 3; ++pass) AssignLadderRam(again, pass);
     EXPECT_TRUE(again.errors.empty());
     EXPECT_FALSE(project.needToCompile);
     EXPECT_EQ(LookupAddress(again, "Ladr.13"), "1240F004");
-    EXPECT_EQ(again.ramMap.usedCount(), 2u);
+    EXPECT_EQ(again.ramMap.usedCount(), 8u);
 
     RegisterLadderDelays(again);
     EXPECT_EQ(again.symbols.constants.column(ConstantKind::Integer).size(), 1u);

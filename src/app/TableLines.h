@@ -8,6 +8,7 @@
 namespace z7 {
 
 constexpr const char* TableRowTypes[] = {"Integer", "Float", "String", "Status"};
+constexpr int MaxTableColumns = 1000;
 
 struct TableHeader {
     std::string name;
@@ -20,7 +21,7 @@ struct TableHeader {
     int rowType = 0;  // the editor's row type choice when saved
     std::uint32_t ramStart = 0;
     std::uint32_t ramEnd = 0;
-    bool sizesValid = true;  // rows, columns and characters are whole numbers, not negative
+    bool sizesValid = true;  // rows, columns and characters are whole numbers, not negative (else 0)
 };
 
 struct TableRow {
@@ -34,8 +35,20 @@ struct TableRow {
 bool isTableHeader(const std::string& line);
 TableHeader parseTableHeader(const std::string& line);
 std::string tableHeaderLine(const TableHeader& header);
+// The header line with other block bounds; the first eight fields stay as stored, so that the
+// compile and a reassignment change nothing else.
+std::string tableHeaderWithBlock(const std::string& line, std::uint32_t ramStart, std::uint32_t ramEnd);
 TableRow parseTableRow(const std::string& line, int columns);
 std::string tableRowLine(const TableRow& row);
+
+// One table of the list: the index of its header line and of its row lines.
+struct TableBlock {
+    std::size_t header;
+    std::vector<std::size_t> rows;
+};
+// The tables in list order; lines of one character or less belong to none, lines before the
+// first header to none either.
+std::vector<TableBlock> tableBlocksOf(const std::vector<std::string>& lines);
 
 // Removes the first table of that name and its rows; false when there is none.
 bool removeTable(std::vector<std::string>& lines, const std::string& name);

@@ -1,4 +1,4 @@
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include "app/Text.h"
 

@@ -1,8 +1,8 @@
-#include "compiler/SpeechReports.h"
+#include "app/SpeechLines.h"
 
 #include "app/SaturatingSize.h"
 #include "app/Text.h"
-#include "compiler/HeaderBlocks.h"
+#include "app/BlockLines.h"
 
 #include <cctype>
 #include <span>
