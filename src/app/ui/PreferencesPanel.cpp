@@ -36,7 +36,7 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     flagDuplicates_ = new QCheckBox("Flag Duplicate Database Names", this);
     flagDuplicates_->setGeometry(12, 212, 257, 22);
     connect(flagDuplicates_, &QCheckBox::toggled, this, [this](bool on) { preferences_.flagDuplicateNames = on; });
-    newWindow_ = new QCheckBox("Desktop Projects Open in a New Window", this);
+    newWindow_ = new QCheckBox("New Window for Desktop Projects", this);
     newWindow_->setGeometry(12, 238, 257, 22);
     connect(newWindow_, &QCheckBox::toggled, this, [this](bool on) { preferences_.newWindowPerFile = on; });
 
