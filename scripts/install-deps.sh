@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
+          help2man librsvg2-bin lintian desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include "app/Files.h"
 #include "app/Text.h"
+#include "app/UserFolders.h"
 
 #include <algorithm>
 
@@ -30,7 +31,8 @@ const std::vector<std::string>& wordLengthCaptions() {
 
 std::string Preferences::settingsString() const {
     return std::to_string(port) + std::to_string(baudRate) + std::to_string(protocol) + std::to_string(parity) +
-           std::to_string(wordLength) + (alphabetizeModules ? "1" : "0") + (flagDuplicateNames ? "1" : "0");
+           std::to_string(wordLength) + (alphabetizeModules ? "1" : "0") + (flagDuplicateNames ? "1" : "0") +
+           (newWindowPerFile ? "1" : "");
 }
 
 void Preferences::applySettingsString(const std::string& text) {
@@ -47,13 +49,15 @@ void Preferences::applySettingsString(const std::string& text) {
     wordLength = digit(4, wordLengthCaptions().size(), defaults.wordLength);
     alphabetizeModules = settings[5] != '0';
     flagDuplicateNames = settings[6] != '0';
+    newWindowPerFile = settings.size() > 7 && settings[7] == '1';
 }
 
 Preferences Preferences::defaultsFor(const std::string& programDirectory) {
+    const UserFolders folders = UserFolders::of(programDirectory);
     Preferences p;
-    p.systemDirectory = programDirectory + "Z7System/";
-    p.projectDirectory = programDirectory + "Z7Projct/";
-    p.basicDirectory = programDirectory + "Z7Basic/";
+    p.systemDirectory = folders.system;
+    p.projectDirectory = folders.projects;
+    p.basicDirectory = folders.basic;
     return p;
 }
 
@@ -72,16 +76,20 @@ std::vector<std::string> Preferences::fileLines() const {
 }
 
 bool readPreferences(const std::string& programDirectory, Preferences& preferences, std::string& error) {
-    const std::string path = programDirectory + Preferences::FileName;
+    const UserFolders folders = UserFolders::of(programDirectory);
+    const std::string path = folders.preferences + Preferences::FileName;
     const Preferences defaults = Preferences::defaultsFor(programDirectory);
     preferences = defaults;
     std::vector<std::string> lines;
     // Only a first start creates the file; whatever else stands there is refused by the reader.
+    bool firstStart = false;
     if (!pathExists(path)) {
         const std::vector<std::string> first = {defaults.systemDirectory, defaults.projectDirectory,
-                                                programDirectory + "Z7Spares", defaults.basicDirectory,
-                                                programDirectory + "Z7Spares", Preferences::DefaultSettings};
+                                                folders.preferences + "Z7Spares", defaults.basicDirectory,
+                                                folders.preferences + "Z7Spares", Preferences::DefaultSettings};
+        if (folders.installed && !makeDirectories(folders.preferences, error)) return false;
         if (!writeLinesAtomic(path, first, error)) return false;
+        firstStart = true;
     }
     if (!readTextLines(path, lines, error)) return false;
     auto line = [&](std::size_t n, const std::string& fallback) { return n < lines.size() ? lines[n] : fallback; };
@@ -91,11 +99,17 @@ bool readPreferences(const std::string& programDirectory, Preferences& preferenc
     preferences.applySettingsString(line(5, Preferences::DefaultSettings));
     for (std::size_t n = 6; n < lines.size() && preferences.recentProjects.size() < Preferences::MaxRecent; ++n)
         if (!lines[n].empty()) preferences.recentProjects.push_back(lines[n]);
-    return true;
+    if (!folders.installed) return true;
+    // The user's project folders are made once; one the user removed later stays removed.
+    if (firstStart && !(makeDirectories(folders.projects, error) && makeDirectories(folders.basic, error)))
+        return false;
+    return linkShippedFiles(folders, error);
 }
 
 bool savePreferences(const std::string& programDirectory, const Preferences& preferences, std::string& error) {
-    return writeLinesAtomic(programDirectory + Preferences::FileName, preferences.fileLines(), error);
+    const UserFolders folders = UserFolders::of(programDirectory);
+    if (folders.installed && !makeDirectories(folders.preferences, error)) return false;
+    return writeLinesAtomic(folders.preferences + Preferences::FileName, preferences.fileLines(), error);
 }
 
 }  // namespace z7

@@ -1,6 +1,7 @@
 #pragma once
-// Z7Setup.ini in the program directory: the three directories, the link settings, the two compiler
-// options and the recent projects.
+// Z7Setup.ini: the three directories, the link settings, the two compiler options and the recent
+// projects. It lies in the program directory, or in the user's config folder when the program is
+// installed (app/UserFolders.h).
 #include <string>
 #include <vector>
 
@@ -18,12 +19,16 @@ struct Preferences {
     int wordLength = 3;  // 0 "5", 1 "6", 2 "7", 3 "8"
     bool alphabetizeModules = true;
     bool flagDuplicateNames = true;
+    // A project opened from the desktop while a window runs: a new window, or the running one.
+    bool newWindowPerFile = false;
     std::vector<std::string> recentProjects;  // most recent first, at most 10
 
     static constexpr const char* FileName = "Z7Setup.ini";
     static constexpr const char* DefaultSettings = "0400311";
     static constexpr std::size_t MaxRecent = 10;
 
+    // Seven characters, and an eighth "1" only for newWindowPerFile, so that a file with the default
+    // reads the same in a version that knows seven.
     std::string settingsString() const;
     // A string shorter than seven characters means the defaults; a bad character keeps that default.
     void applySettingsString(const std::string& settings);
@@ -36,9 +41,11 @@ struct Preferences {
     std::vector<std::string> fileLines() const;
 };
 
-// Reads programDirectory + Z7Setup.ini, creating it with the defaults when it is missing.
-// Missing or bad lines fall back to the defaults. False (with error) only when the file can be
-// neither read nor created; the defaults are used then.
+// Reads Z7Setup.ini of the program in programDirectory, creating it with the defaults when it is
+// missing (an installed copy also makes its user's folders then, and links the shipped system files
+// into its SYSTEM folder at every start). Missing or bad lines fall back to the defaults. False (with
+// error) when the file can be neither read nor created, and the defaults are used, or when the
+// user's folders cannot be made, with the file read.
 bool readPreferences(const std::string& programDirectory, Preferences& preferences, std::string& error);
 bool savePreferences(const std::string& programDirectory, const Preferences& preferences, std::string& error);
 

@@ -157,11 +157,11 @@ bool basicParameterSize(const BasicParameter& parameter, std::uint64_t& size) {
     return ok;
 }
 
-// The characters a BASIC string field ("sMSG$[20]") holds.
-std::uint64_t basicStringLength(const std::string& field) {
+// The characters a BASIC string parameter ("MSG$[20]") holds.
+std::uint64_t basicStringLength(const BasicParameter& parameter) {
     std::uint64_t elements = 1;
     std::int64_t length = -1;
-    readBasicFieldShape(field.substr(1), elements, length);
+    readBasicFieldShape(parameter.value, elements, length);
     return length < 0 ? DefaultStringLength : static_cast<std::uint64_t>(length);
 }
 
@@ -213,7 +213,7 @@ void AssignBasicRam(CompileContext& context, int ramPass) {
             case 'f': context.symbols.addFloat(name, p); break;
             case 'i': context.symbols.addInteger(name, p); break;
             case 'n': context.symbols.addStatus(name, p); break;
-            case 's': context.symbols.addString(name, p, basicStringLength(field)); break;
+            case 's': context.symbols.addString(name, p, basicStringLength(parameter)); break;
             default: break;
             }
             if (parameter.kind != 'I' && parameter.kind != 'm' && parameter.kind != 't') {

@@ -2,6 +2,7 @@
 
 #include "app/Files.h"
 #include "app/Text.h"
+#include "app/UserFolders.h"
 
 #include <cstdlib>
 #include <vector>
@@ -22,6 +23,6 @@ std::string comPortDevice(int port, const std::string& iniDirectory) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-std::string comPortDevice(int port) { return comPortDevice(port, programDirectory()); }
+std::string comPortDevice(int port) { return comPortDevice(port, UserFolders::of(programDirectory()).preferences); }
 
 }  // namespace z7

@@ -7,7 +7,7 @@ namespace z7 {
 // The environment variable Z7_COMn wins, then a line "COMn=/dev/..." in Z7Ports.ini in
 // iniDirectory, then /dev/ttyS<n-1>.
 std::string comPortDevice(int port, const std::string& iniDirectory);
-// comPortDevice with the program directory, where Z7Setup.ini lives.
+// comPortDevice with the folder where Z7Setup.ini lives.
 std::string comPortDevice(int port);
 
 }  // namespace z7

@@ -73,6 +73,22 @@ TEST(Preferences, SettingsStringSelectsTheChoices) {
     EXPECT_EQ(p.settingsString(), "1611310");
 }
 
+TEST(Preferences, TheDesktopWindowChoiceIsAnEighthSettingsCharacter) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0400311", false}, {"04003111", true}, {"04003110", false}, {"0400311x", false}, {"161", false}};
+    for (const auto& [text, newWindow] : cases) {
+        SCOPED_TRACE(text);
+        Preferences p;
+        p.applySettingsString(text);
+        EXPECT_EQ(p.newWindowPerFile, newWindow);
+    }
+    // The default writes the seven characters an older version reads and writes.
+    Preferences p;
+    EXPECT_EQ(p.settingsString(), "0400311");
+    p.newWindowPerFile = true;
+    EXPECT_EQ(p.settingsString(), "04003111");
+}
+
 TEST(Preferences, ShortOrDamagedFilesFallBackToDefaults) {
     test::TempDir dir;
     dir.write("Z7Setup.ini", "/sys/\r\n/proj/\r\n");

@@ -36,12 +36,15 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     flagDuplicates_ = new QCheckBox("Flag Duplicate Database Names", this);
     flagDuplicates_->setGeometry(12, 212, 257, 22);
     connect(flagDuplicates_, &QCheckBox::toggled, this, [this](bool on) { preferences_.flagDuplicateNames = on; });
+    newWindow_ = new QCheckBox("New Window for Desktop Projects", this);
+    newWindow_->setGeometry(12, 238, 257, 22);
+    connect(newWindow_, &QCheckBox::toggled, this, [this](bool on) { preferences_.newWindowPerFile = on; });
 
     auto* save = new QPushButton("Save", this);
-    save->setGeometry(40, 260, 90, 30);
+    save->setGeometry(40, 270, 90, 30);
     connect(save, &QPushButton::clicked, this, &PreferencesPanel::saveClicked);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setGeometry(150, 260, 90, 30);
+    cancel->setGeometry(150, 270, 90, 30);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 }
 
@@ -51,4 +54,5 @@ void PreferencesPanel::load() {
     basic_->setText(toQt(preferences_.basicDirectory));
     alphabetize_->setChecked(preferences_.alphabetizeModules);
     flagDuplicates_->setChecked(preferences_.flagDuplicateNames);
+    newWindow_->setChecked(preferences_.newWindowPerFile);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "Preferences": the three directories and the two compiler options. Edits go straight into the
-// preferences; "Save" writes them, "Cancel" only hides the panel.
+// "Preferences": the three directories, the two compiler options and where a project opened from the
+// desktop goes. Edits go straight into the preferences; "Save" writes them, "Cancel" only hides the
+// panel.
 #include <QGroupBox>
 
 class QCheckBox;
@@ -23,6 +24,7 @@ public:
     QLineEdit* basicDirectory() const { return basic_; }
     QCheckBox* alphabetize() const { return alphabetize_; }
     QCheckBox* flagDuplicates() const { return flagDuplicates_; }
+    QCheckBox* newWindowPerFile() const { return newWindow_; }
 
 Q_SIGNALS:
     void saveClicked();
@@ -34,4 +36,5 @@ private:
     QLineEdit* basic_ = nullptr;
     QCheckBox* alphabetize_ = nullptr;
     QCheckBox* flagDuplicates_ = nullptr;
+    QCheckBox* newWindow_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "link/PortMap.h"
 #include "app/Preferences.h"
+#include "app/UserFolders.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -65,7 +66,7 @@ void CommunicationsPanel::load() {
     for (int g = 0; g < 5; ++g)
         if (QAbstractButton* button = groups_[g]->button(chosen[g])) button->setChecked(true);
     for (int port = 1; port <= static_cast<int>(z7::portCaptions().size()); ++port)
-        devices_[port - 1]->setText(toQt(z7::comPortDevice(port, programDirectory_)));
+        devices_[port - 1]->setText(toQt(z7::comPortDevice(port, z7::UserFolders::of(programDirectory_).preferences)));
 }
 
 void CommunicationsPanel::showEvent(QShowEvent* event) {
