@@ -23,6 +23,7 @@ const Command commands[] = {
     {"stop", z7c::runStop, "stop [options]                        stop the controller's program"},
     {"rtc", z7c::runRtc, "rtc [options]                         set the controller's clock"},
     {"watch", z7c::runWatch, "watch NAME... [options]               poll live variables"},
+    {"check", z7c::runCheck, "check PROJECT.zxn [--json] [options]  find mistakes in a project before it is sent"},
 };
 
 int usage(std::ostream& out, int status) {
