@@ -35,4 +35,10 @@ std::string placeText(const CheckPlace& place) {
     return "project";
 }
 
+int countOf(const std::vector<Finding>& findings, Severity severity) {
+    int count = 0;
+    for (const Finding& finding : findings) count += finding.severity == severity ? 1 : 0;
+    return count;
+}
+
 }  // namespace z7

@@ -2,6 +2,7 @@
 // What the project check reports: how serious, which rule, what is wrong in the engineer's words, and
 // the place in the project that the window opens for it.
 #include <string>
+#include <vector>
 
 namespace z7 {
 
@@ -34,5 +35,8 @@ struct Finding {
 
     bool operator==(const Finding&) const = default;
 };
+
+// How many findings have this severity.
+int countOf(const std::vector<Finding>& findings, Severity severity);
 
 }  // namespace z7

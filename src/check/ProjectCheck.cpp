@@ -148,10 +148,4 @@ const std::vector<Finding>& ProjectCheck::run(const Project& project, const Modu
     return findings_;
 }
 
-int countOf(const std::vector<Finding>& findings, Severity severity) {
-    int count = 0;
-    for (const Finding& finding : findings) count += finding.severity == severity ? 1 : 0;
-    return count;
-}
-
 }  // namespace z7

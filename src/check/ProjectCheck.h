@@ -73,7 +73,4 @@ private:
     std::vector<Finding> findings_;
 };
 
-// How many findings have this severity.
-int countOf(const std::vector<Finding>& findings, Severity severity);
-
 }  // namespace z7
