@@ -17,6 +17,7 @@
 #include "basic/BasicProjectModules.h"
 #include "compiler/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
+#include "app/ui/ProblemsController.h"
 #include "editors/ui/DisplayPanels.h"
 #include "editors/ui/TelemetryPanels.h"
 #include "compiler/ui/SpeechReportPanel.h"
@@ -180,6 +181,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     showMarks();
     osAtLastSave_->clear();
     dateOfLastSave_->clear();
+    problems_ = new ProblemsController(*this);
 }
 
 TZ7set1::~TZ7set1() {
@@ -675,7 +677,7 @@ void TZ7set1::linkChanged() {
 }
 
 void TZ7set1::sendPgmClicked() {
-    if (compilerStatus_->running()) return;
+    if (compilerStatus_->running() || !problems_->allowSend()) return;
     collapseLibraryTabs();
     link_->configure(preferences_);
     link_->loader().sendPgm(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });

@@ -54,6 +54,7 @@ class ModuleTreePanel;
 class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
+class ProblemsController;
 class ProjectModulesPanel;
 class SpeechReportPanel;
 class TableEditorPanel;
@@ -130,6 +131,7 @@ public:
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
+    ProblemsController* problems() const { return problems_; }
     z7::CardCageEditor& cardCage() { return *cardCage_; }
     z7::ModuleWorkspace& workspace() { return *workspace_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
@@ -277,6 +279,7 @@ private:
     BasicModulesTab* basicTab_ = nullptr;
     DefinitionPanelWidget* definitionPanel_ = nullptr;
     ModuleTreePanel* treePanel_ = nullptr;
+    ProblemsController* problems_ = nullptr;
     std::map<QString, QGroupBox*> panelsByCaption_;
     std::vector<QGroupBox*> panelOrder_;
     std::map<QString, QAction*> toolbarActions_;

@@ -1,0 +1,171 @@
+// The Problems list in the main window: the check after an edit, the rows and their counts, a row
+// opening its place, compile messages beside the findings, and Send Pgm held back by errors.
+#include "app/ui/ProblemsController.h"
+#include "app/ui/TZ7set1.h"
+#include "check/ui/ProblemsPanel.h"
+#include "ladder/LadderCell.h"
+#include "ladder/ui/LadderEditorPanel.h"
+#include "ladder/ui/LadderGrid.h"
+#include "library/ModuleWorkspace.h"
+#include "library/ui/ModuleWorkspacePanel.h"
+#include "link/Loader.h"
+
+#include "TestApplication.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int ScalerNumber = 5;  // In (FISS), Input low, Input high, Output low, Output high (FCSC); Out (FOSS)
+
+class ProblemsList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        z7::test::testApplication();
+        std::filesystem::create_directories(dir.file("Z7System"));
+        std::filesystem::copy_file(std::string(Z7_SOURCE_DIR) + "/system/Z7MODDEF.TXT", dir.file("Z7System/Z7MODDEF.TXT"));
+        window = std::make_unique<TZ7set1>(dialogs, dir.dir());
+        window->show();
+    }
+
+    TZ7set1& w() { return *window; }
+    ProblemsController& problems() { return *w().problems(); }
+    ProblemsPanel& list() { return *problems().panel(); }
+
+    // A Scaler instance named S1 with these constants for its input range and output range.
+    void addScaler(const std::string& inputLow) {
+        z7::Jobrecord scaler;
+        scaler.name = "S1";
+        scaler.definitionNumber = ScalerNumber;
+        scaler.category = 2;
+        const std::string values[] = {"", inputLow, "10", "0", "100"};
+        for (int e = 1; e <= 5; ++e) scaler.binding(e) = values[e - 1];
+        scaler.binding(6) = "S1.Out";
+        ASSERT_TRUE(w().project().appendInstance(scaler));
+    }
+    // The edit goes through markChanged like every editor's; the held-back check then runs.
+    void edited() {
+        w().project().markChanged();
+        ASSERT_TRUE(problems().debounce().isActive());
+        problems().checkNow();
+    }
+    // The shown row with this message, or -1.
+    int rowOf(const std::string& message) {
+        for (int r = 0; r < list().model()->rowCount(); ++r)
+            if (list().model()->findingAt(r).message == message) return r;
+        return -1;
+    }
+    QString cell(int row, int column) { return list().model()->index(row, column).data().toString(); }
+
+    z7::test::TempDir dir;
+    z7::test::ScriptedDialogs dialogs;
+    std::unique_ptr<TZ7set1> window;
+};
+
+TEST_F(ProblemsList, AFloatOnALadderContactIsAnErrorAndDoubleClickSelectsTheCell) {
+    addScaler("0");
+    z7::LadderRung& rung = w().project().ladderRows[2];
+    rung.kinds = {z7::CellHorizontal, z7::CellOpen, z7::CellHorizontal, z7::CellHorizontal, z7::CellHorizontal,
+                  z7::CellHorizontal, z7::CellHorizontal, z7::CellCoil};
+    rung.texts[1] = "S1.Out";
+    rung.texts[7] = "RUN.Coil";
+    edited();
+
+    const int row = rowOf("ladder rung 3, cell 2: contact \"S1.Out\" reads a Float variable of module S1; a contact reads a status");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(row, ProblemsModel::SeverityColumn).toStdString(), "error");
+    EXPECT_EQ(cell(row, ProblemsModel::PlaceColumn).toStdString(), "ladder rung 3, cell 2");
+    EXPECT_FALSE(list().model()->index(row, ProblemsModel::SeverityColumn).data(Qt::DecorationRole).isNull());
+
+    ProblemsView* view = list().view();
+    const QModelIndex index = list().model()->index(row, ProblemsModel::MessageColumn);
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+
+    EXPECT_TRUE(w().ladderEditor()->isVisible());
+    const QModelIndex current = w().ladderEditor()->grid()->currentIndex();
+    EXPECT_EQ(current.row(), 2);
+    EXPECT_EQ(current.column(), 1);
+}
+
+TEST_F(ProblemsList, TextInAConstantIsAnErrorAndEnterOpensTheWorkspaceOnThatInput) {
+    addScaler("abc");
+    edited();
+
+    const std::string message = "S1: input \"Input low\" holds \"abc\", not a number";
+    const int row = rowOf(message);
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(problems().dock()->windowTitle().startsWith(QString::fromUtf8("Problems \u2014 1 error, 0 warnings")))
+        << problems().dock()->windowTitle().toStdString();
+
+    ProblemsView* view = list().view();
+    view->setFocus();
+    view->setCurrentIndex(list().model()->index(row, ProblemsModel::MessageColumn));
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_TRUE(w().workspacePanel()->isVisible());
+    EXPECT_EQ(w().workspacePanel()->nameField()->text().toStdString(), "S1");
+    EXPECT_EQ(w().workspace().editedRow(), 2);
+    EXPECT_EQ(w().workspacePanel()->inputsGrid()->currentRow(), 1);
+    EXPECT_EQ(w().workspacePanel()->valueEditor()->text().toStdString(), "abc");
+}
+
+TEST_F(ProblemsList, TheFilterHidesASeverityButTheTitleCountsAll) {
+    addScaler("abc");
+    edited();
+    const int all = list().model()->rowCount();
+    ASSERT_GT(z7::countOf(list().findings(), z7::Severity::Note), 0);  // outputs nothing reads
+
+    list().filter(z7::Severity::Note)->click();
+    EXPECT_EQ(list().model()->rowCount(), all - z7::countOf(list().findings(), z7::Severity::Note));
+    for (int r = 0; r < list().model()->rowCount(); ++r) EXPECT_NE(list().model()->findingAt(r).severity, z7::Severity::Note);
+    EXPECT_GE(rowOf("S1: input \"Input low\" holds \"abc\", not a number"), 0);
+
+    list().filter(z7::Severity::Error)->click();
+    EXPECT_EQ(rowOf("S1: input \"Input low\" holds \"abc\", not a number"), -1);
+    EXPECT_TRUE(problems().dock()->windowTitle().startsWith(QString::fromUtf8("Problems \u2014 1 error")));
+}
+
+TEST_F(ProblemsList, CompileMessagesAreListedWithThePlaceTheyName) {
+    addScaler("0");
+    w().project().instance(2).binding(1) = "NO.Such";
+    w().project().markChanged();
+    w().toolbarAction("Compile")->trigger();
+
+    const int row = rowOf("Cannot find NO.Such in S1");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list().model()->findingAt(row).rule, "compile");
+    EXPECT_EQ(cell(row, ProblemsModel::PlaceColumn).toStdString(), "module S1");
+    // The check's own finding on the same input stands beside it.
+    EXPECT_GE(rowOf("S1: input \"Input\" reads \"NO.Such\", which nothing in the project defines"), 0);
+}
+
+TEST_F(ProblemsList, SendPgmWithAnErrorAsksAndNoSendsNothing) {
+    addScaler("abc");
+    w().project().markChanged();
+    dialogs.confirmAnswers = {false};
+
+    w().sendPgmClicked();
+
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.front(), "confirm: The project check found 1 error:\nS1: input \"Input low\" holds \"abc\", not a number\n\n"
+                                     "Send the program anyway?");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(w().linkSession().loader().operation(), z7::LoaderOperation::None);
+    EXPECT_TRUE(w().project().needToCompile);  // not even compiled
+}
+
+}  // namespace
