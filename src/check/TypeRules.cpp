@@ -131,10 +131,18 @@ void checkLadderKinds(const CheckInput& in, FindingSink& sink) {
     }
 }
 
+void checkDefinition(const CheckInput& in, const Jobrecord& instance, FindingSink& sink) {
+    if (!in.library.isDefined(instance.definitionNumber))
+        sink.add({CheckArea::Module, instance.name, 0, 0}, instance.name + ": module type " + std::to_string(instance.definitionNumber) +
+                                                                " is not in the module library");
+}
+
 }  // namespace
 
 const std::vector<CheckRule>& typeRules() {
     static const std::vector<CheckRule> rules {
+        {"types.definition", Severity::Error, "A module instance is of a type the module library does not hold.", ReadsModules,
+         nullptr, checkDefinition},
         {"types.value", Severity::Error, "A numeric input or constant holds no number of its kind.", ReadsModules | ReadsDefinitions,
          nullptr, checkValues},
         {"types.binding", Severity::Error, "An input reads a variable of another kind than its definition asks for.",

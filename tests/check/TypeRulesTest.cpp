@@ -105,5 +105,12 @@ TEST(TypeRules, LadderContactsAndCoilsAreStatuses) {
     }
 }
 
+TEST(TypeRules, InstancesOfATypeTheLibraryDoesNotHold) {
+    CheckFixture f;
+    f.add("A", test::Scaler, {"1", "0", "1", "0", "1"});
+    f.add("B", test::Scaler, {"1", "0", "1", "0", "1"}).definitionNumber = 199;
+    EXPECT_EQ(f.messages("types.definition"), test::Messages {"B: module type 199 is not in the module library"});
+}
+
 }  // namespace
 }  // namespace z7

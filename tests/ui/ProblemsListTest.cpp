@@ -139,6 +139,20 @@ TEST_F(ProblemsList, TheFilterHidesASeverityButTheTitleCountsAll) {
     EXPECT_TRUE(problems().dock()->windowTitle().startsWith(QString::fromUtf8("Problems \u2014 1 error")));
 }
 
+TEST_F(ProblemsList, TheListOpensUnderThePanelsWithoutSqueezingThem) {
+    const QSize panels = w().centralWidget()->size();
+    EXPECT_FALSE(problems().dock()->isVisible());
+    QApplication::setActiveWindow(&w());
+    QTest::keyClick(&w(), Qt::Key_F7);
+    ASSERT_TRUE(problems().dock()->isVisible());
+    QApplication::processEvents();  // the window system's resize and the layout that follows it
+    EXPECT_EQ(w().centralWidget()->size(), panels);
+    EXPECT_EQ(w().dockWidgetArea(problems().dock()), Qt::BottomDockWidgetArea);
+    problems().dock()->toggleViewAction()->trigger();
+    EXPECT_FALSE(problems().dock()->isVisible());
+    EXPECT_EQ(w().size(), QSize(800, 600));
+}
+
 TEST_F(ProblemsList, CompileMessagesAreListedWithThePlaceTheyName) {
     addScaler("0");
     w().project().instance(2).binding(1) = "NO.Such";

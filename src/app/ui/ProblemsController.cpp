@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTextBlock>
 
 using z7ui::toQt;
@@ -33,18 +34,19 @@ ProblemsController::ProblemsController(TZ7set1& window)
     dock_->setObjectName("ProblemsDock");
     dock_->setWidget(panel_);
     dock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    // The panels keep their pixel layout: the window grows by the list below them.
+    // The window keeps the size the panels are laid out for; the list, when shown under them, adds
+    // its own height.
     window.addDockWidget(Qt::BottomDockWidgetArea, dock_);
-    window.resize(window.width(), window.height() + DockHeight);
-    window.resizeDocks({dock_}, {DockHeight}, Qt::Vertical);
+    dock_->hide();
+    connect(dock_, &QDockWidget::visibilityChanged, this, &ProblemsController::fitWindow);
+    connect(dock_, &QDockWidget::topLevelChanged, this, &ProblemsController::fitWindow);
     connect(panel_, &ProblemsPanel::titleChanged, dock_, &QDockWidget::setWindowTitle);
     connect(panel_, &ProblemsPanel::openRequested, this, [this](const z7::Finding& finding) { open(z7::Finding(finding)); });
 
     QMenu* menu = window.menuBar()->addMenu("&Check");
     checkAction_ = menu->addAction("&Check Project", QKeySequence(Qt::Key_F7), this, [this] {
         checkNow();
-        dock_->show();
-        dock_->raise();
+        showList();
     });
     QAction* show = dock_->toggleViewAction();
     show->setText("&Problems");
@@ -60,11 +62,30 @@ ProblemsController::ProblemsController(TZ7set1& window)
         if (shown) shown();
         projectEdited();
     };
-    if (QAction* compile = window.toolbarAction("Compile")) connect(compile, &QAction::triggered, this, &ProblemsController::checkNow);
+    // After a compile its messages join the list, shown when the compile failed.
+    if (QAction* compile = window.toolbarAction("Compile"))
+        connect(compile, &QAction::triggered, this, [this] {
+            checkNow();
+            if (!compileFindings_.empty()) showList();
+        });
     checkNow();
 }
 
 void ProblemsController::projectEdited() { debounce_.start(); }
+
+void ProblemsController::showList() {
+    dock_->show();
+    dock_->raise();
+}
+
+void ProblemsController::fitWindow() {
+    const bool below = dock_->isVisible() && !dock_->isFloating();
+    if (below == grown_) return;
+    grown_ = below;
+    const int space = DockHeight + window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
+    window_.resize(window_.width(), window_.height() + (below ? space : -space));
+    if (below) window_.resizeDocks({dock_}, {DockHeight}, Qt::Vertical);
+}
 
 void ProblemsController::checkNow() {
     debounce_.stop();

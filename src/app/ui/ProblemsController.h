@@ -31,6 +31,8 @@ public:
     void checkNow();
     // Before Send Pgm: true when the project has no error, or the user chose "Send anyway".
     bool allowSend();
+    // Shows the list under the panels.
+    void showList();
     // Opens the editor of a finding's place: the instance in the Module Workspace with its input
     // row, the ladder cell, the BASIC source at its line.
     void open(const z7::Finding& finding);
@@ -42,6 +44,8 @@ public:
 
 private:
     void projectEdited();
+    // The window grows by the list's height while the list is docked and shown, and shrinks back.
+    void fitWindow();
     void openModule(const z7::Finding& finding);
     void openLadder(const z7::Finding& finding);
     void openBasic(const z7::Finding& finding);
@@ -54,4 +58,5 @@ private:
     QDockWidget* dock_;
     ProblemsPanel* panel_;
     QAction* checkAction_ = nullptr;
+    bool grown_ = false;
 };
