@@ -80,8 +80,21 @@ void BM_RecheckAfterLadderEdit(benchmark::State& state) {
     }
 }
 
+// An output renamed: what reads names is checked again everywhere, so this costs about a full check.
+void BM_RecheckAfterOutputRename(benchmark::State& state) {
+    z7::Project project = makeProject(static_cast<int>(state.range(0)));
+    z7::ProjectCheck check;
+    check.run(project, benchLibrary(), {});
+    int edit = 0;
+    for (auto _ : state) {
+        project.instance(500).binding(40) = ++edit % 2 ? "M500.Renamed" : "M500.Out";
+        benchmark::DoNotOptimize(check.run(project, benchLibrary(), {}).size());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullCheck)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecheckAfterInputEdit)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecheckAfterLadderEdit)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecheckAfterOutputRename)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,22 @@ bool changed(T& seen, const T& now, bool fresh) {
 
 }  // namespace
 
+void ProjectCheck::noteDefinitions(const PartNames& old, const PartNames& now) {
+    if (old.sameDefinitions(now)) return;
+    definitionsChanged_ = true;
+    for (const PartNames* part : {&old, &now}) {
+        for (const auto& [name, definition] : part->defined) changedNames_.insert(name);
+        for (const std::string& target : part->moduleTargets) changedTargets_.insert(target);
+    }
+}
+
+bool ProjectCheck::readsChangedName(const PartNames& part) const {
+    for (const std::string& name : part.used)
+        if (changedNames_.count(name) || (!changedTargets_.empty() && changedTargets_.count(name.substr(0, name.find('.')))))
+            return true;
+    return false;
+}
+
 ProjectCheck::ProjectCheck() : ProjectCheck(allCheckRules()) {}
 
 ProjectCheck::ProjectCheck(std::vector<CheckRule> rules) : rules_(std::move(rules)), ruleStates_(rules_.size()) {}
@@ -38,7 +54,7 @@ void ProjectCheck::takeNames(std::size_t bit, PartNames now) {
         names_.countUses(now.used, 1);
         usesChanged_ = true;
     }
-    if (!old.sameDefinitions(now)) definitionsChanged_ = true;
+    noteDefinitions(old, now);
     old = std::move(now);
 }
 
@@ -68,7 +84,7 @@ void ProjectCheck::updateInstances(const Project& project, const ModuleLibrary& 
     for (std::size_t i = now.size(); i < instances_.size(); ++i) {
         names_.countUses(instances_[i].names.used, -1);
         usesChanged_ = true;
-        definitionsChanged_ = definitionsChanged_ || !instances_[i].names.defined.empty() || !instances_[i].names.moduleTargets.empty();
+        noteDefinitions(instances_[i].names, PartNames {});
     }
     instances_.resize(now.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -80,7 +96,7 @@ void ProjectCheck::updateInstances(const Project& project, const ModuleLibrary& 
             names_.countUses(names.used, 1);
             usesChanged_ = true;
         }
-        if (!names.sameDefinitions(state.names)) definitionsChanged_ = true;
+        noteDefinitions(state.names, names);
         state.names = std::move(names);
         state.record = now[i];
         state.valid = true;
@@ -103,6 +119,8 @@ const std::vector<Finding>& ProjectCheck::run(const Project& project, const Modu
     library_ = &library;
     basicDirectory_ = basicDirectory;
     definitionsChanged_ = fresh_;
+    changedNames_.clear();
+    changedTargets_.clear();
     usesChanged_ = fresh_;
     updateParts(project);
     updateInstances(project, library);
@@ -118,6 +136,11 @@ const std::vector<Finding>& ProjectCheck::run(const Project& project, const Modu
     const std::uint64_t definitions = generation_[bitOf(ReadsDefinitions)];
     for (InstanceState& state : instances_) {
         if (state.definitionsSeen == definitions) continue;
+        // An instance that reads none of the names whose definitions changed keeps its findings.
+        if (state.definitionsSeen != 0 && !readsChangedName(state.names)) {
+            state.definitionsSeen = definitions;
+            continue;
+        }
         state.findings.assign(rules_.size(), {});
         for (std::size_t r = 0; r < rules_.size(); ++r) {
             if (!rules_[r].instance) continue;

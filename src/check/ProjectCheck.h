@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace z7 {
@@ -56,6 +57,9 @@ private:
     void updateInstances(const Project& project, const ModuleLibrary& library);
     void takeNames(std::size_t bit, PartNames now);
     void rebuildDefinitions();
+    // Remembers the names a part defined or now defines when its definitions changed.
+    void noteDefinitions(const PartNames& old, const PartNames& now);
+    bool readsChangedName(const PartNames& part) const;
 
     std::vector<CheckRule> rules_;
     std::vector<RuleState> ruleStates_;
@@ -66,6 +70,7 @@ private:
     bool fresh_ = true;
     bool definitionsChanged_ = false;
     bool usesChanged_ = false;
+    std::unordered_set<std::string> changedNames_, changedTargets_;
     NameIndex names_;
     BasicSourceCache basicSources_;
     const ModuleLibrary* library_ = nullptr;

@@ -44,6 +44,11 @@ TEST(ProjectCheck, ARecheckAfterAnEditFindsWhatAFullCheckFinds) {
         {"a constant made a number again", [&](Project& p) { p.instance(wetwell).binding(4) = "0"; }},
         {"an output renamed", [&](Project& p) { p.instance(wetwell).binding(9) = "WETWELL.Level"; }},
         {"the output named back", [&](Project& p) { p.instance(wetwell).binding(9) = "WETWELL.Val"; }},
+        {"a trend log renamed under its display page",
+         [](Project& p) {
+             for (int n = 1; n <= p.instanceCount(); ++n)
+                 if (p.instance(n).name == "LVLTREND") p.instance(n).name = "TREND";
+         }},
         {"a float on a contact", [](Project& p) { p.ladderRows[1].texts[0] = "WETWELL.Val"; }},
         {"an instance removed", [](Project& p) { p.removeInstance(5); }},
         {"a display added", [](Project& p) { p.displays.insert(p.displays.end(), {"~Extra|0|9|0|NO.Trg|", "@@@|NO.Val|2|3|4|5|6|7|8|9|10"}); }},
