@@ -2,7 +2,10 @@
 // opening its place, compile messages beside the findings, and Send Pgm held back by errors.
 #include "app/ui/ProblemsController.h"
 #include "app/ui/TZ7set1.h"
+#include "basic/ui/BasicTextEdit.h"
+#include "basic/ui/TBasEditForm.h"
 #include "check/ui/ProblemsPanel.h"
+#include "editors/ui/DisplayPanels.h"
 #include "ladder/LadderCell.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -121,6 +125,49 @@ TEST_F(ProblemsList, TextInAConstantIsAnErrorAndEnterOpensTheWorkspaceOnThatInpu
     EXPECT_EQ(w().workspace().editedRow(), 2);
     EXPECT_EQ(w().workspacePanel()->inputsGrid()->currentRow(), 1);
     EXPECT_EQ(w().workspacePanel()->valueEditor()->text().toStdString(), "abc");
+}
+
+TEST_F(ProblemsList, ADisplayRowOpensTheDisplayInItsEditor) {
+    w().project().displays = {"~Main|0|1|0|NO.Trg|", "Level @@.@|System.Logon|2|3|4|5|6|7|8|9|10"};
+    w().displaysPage()->refresh();
+    edited();
+
+    const int row = rowOf("display \"Main\": trigger \"NO.Trg\", which nothing in the project defines");
+    ASSERT_GE(row, 0);
+    ProblemsView* view = list().view();
+    view->setFocus();
+    view->setCurrentIndex(list().model()->index(row, ProblemsModel::MessageColumn));
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_TRUE(w().displayPanel()->isVisible());
+    EXPECT_EQ(w().displayPanel()->titleField()->text().toStdString(), "Main");
+    EXPECT_EQ(w().displayPanel()->triggerField()->text().toStdString(), "NO.Trg");
+}
+
+TEST_F(ProblemsList, ABasicRowOpensTheSourceWithTheCaretOnItsLine) {
+    const std::string basic = w().preferences().basicDirectory;
+    std::filesystem::create_directories(basic);
+    const std::string source = "#MODULE\r\nBroken\r\n#INPUTS\r\n#OUTPUTS\r\nRESULT\r\n#CODE\r\nX = 1\r\nRESULT = = 3\r\n";
+    std::ofstream(basic + "B.BAS", std::ios::binary) << source;
+    std::ofstream(basic + "B.Obj", std::ios::binary) << "object";
+    w().project().basicModules.push_back("TAG1|B.BAS|$0|$0");
+    edited();
+
+    int row = -1;
+    for (int r = 0; r < list().model()->rowCount() && row < 0; ++r)
+        if (list().model()->findingAt(r).rule == "basic.compile") row = r;
+    ASSERT_GE(row, 0);
+    const int line = list().model()->findingAt(row).place.row;
+    ASSERT_GT(line, 1);  // not where a fresh editor has its caret anyway
+    ProblemsView* view = list().view();
+    view->setFocus();
+    view->setCurrentIndex(list().model()->index(row, ProblemsModel::MessageColumn));
+    QTest::keyClick(view, Qt::Key_Return);
+
+    ASSERT_NE(w().basicEditor(), nullptr);
+    EXPECT_TRUE(w().basicEditor()->isVisible());
+    EXPECT_EQ(w().basicEditor()->textEdit()->textCursor().blockNumber(), line - 1);
+    w().basicEditor()->close();
 }
 
 TEST_F(ProblemsList, TheFilterHidesASeverityButTheTitleCountsAll) {

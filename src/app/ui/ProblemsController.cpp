@@ -8,6 +8,10 @@
 #include "check/CompileFindings.h"
 #include "check/ui/ProblemsPanel.h"
 #include "compiler/ui/CompilerStatusPanel.h"
+#include "compiler/ui/SpeechReportPanel.h"
+#include "compiler/ui/TableEditorPanel.h"
+#include "compiler/ui/TableListPage.h"
+#include "editors/ui/DisplayPanels.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
 #include "library/ModuleWorkspace.h"
@@ -16,6 +20,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -120,8 +126,23 @@ void ProblemsController::open(const z7::Finding& finding) {
     case z7::CheckArea::Ladder: openLadder(finding); break;
     case z7::CheckArea::Basic: openBasic(finding); break;
     case z7::CheckArea::Cards: window_.setCardsClicked(); break;
+    case z7::CheckArea::Display: openListed(window_.displaysPage(), finding.place.object); break;
+    case z7::CheckArea::Table: openListed(window_.tableEditor()->tablesPage(), finding.place.object); break;
+    case z7::CheckArea::Speech: openListed(window_.speechReportSetup()->reportsPage(), finding.place.object); break;
     default: break;
     }
+}
+
+// As the user does: the page's tab, the name in its list, then its Edit button.
+template <typename Page>
+void ProblemsController::openListed(Page* page, const std::string& name) {
+    if (!page) return;
+    window_.libraryTabs()->setCurrentWidget(page);
+    const QList<QListWidgetItem*> items = page->list()->findItems(toQt(name), Qt::MatchExactly);
+    if (items.isEmpty()) return;
+    page->list()->setCurrentItem(items.front());
+    items.front()->setSelected(true);
+    page->editButton()->click();
 }
 
 void ProblemsController::openModule(const z7::Finding& finding) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -49,6 +50,8 @@ private:
     void openModule(const z7::Finding& finding);
     void openLadder(const z7::Finding& finding);
     void openBasic(const z7::Finding& finding);
+    template <typename Page>
+    void openListed(Page* page, const std::string& name);
 
     TZ7set1& window_;
     z7::ProjectCheck check_;
