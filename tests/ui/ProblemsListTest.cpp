@@ -212,6 +212,14 @@ TEST_F(ProblemsList, CompileMessagesAreListedWithThePlaceTheyName) {
     EXPECT_EQ(cell(row, ProblemsModel::PlaceColumn).toStdString(), "module S1");
     // The check's own finding on the same input stands beside it.
     EXPECT_GE(rowOf("S1: input \"Input\" reads \"NO.Such\", which nothing in the project defines"), 0);
+
+    // A compile after the fix takes the message away.
+    w().project().instance(2).binding(1) = "1.5";
+    w().project().markChanged();
+    w().toolbarAction("Compile")->trigger();
+    EXPECT_EQ(rowOf("Cannot find NO.Such in S1"), -1);
+    for (const z7::Finding& f : list().findings())
+        EXPECT_NE(f.severity, z7::Severity::Error) << f.rule << ": " << f.message;
 }
 
 TEST_F(ProblemsList, SendPgmWithAnErrorAsksAndNoSendsNothing) {

@@ -95,10 +95,14 @@ void ProblemsController::fitWindow() {
 
 void ProblemsController::checkNow() {
     debounce_.stop();
+    // A context may reuse the place of an earlier one: its messages tell the compiles apart. A
+    // compile that succeeded lists only "No errors".
     const z7::CompileContext* compile = window_.compilerStatus() ? window_.compilerStatus()->lastCompile() : nullptr;
-    if (compile != seenCompile_) {
-        seenCompile_ = compile;
-        compileFindings_ = compile ? z7::compileErrorFindings(compile->errors.messages(), window_.project()) : std::vector<z7::Finding> {};
+    const bool failed = compile && (compile->errorCount > 0 || compile->halt);
+    const std::vector<std::string> messages = failed ? compile->errors.messages() : std::vector<std::string> {};
+    if (messages != compileMessages_) {
+        compileMessages_ = messages;
+        compileFindings_ = z7::compileErrorFindings(messages, window_.project());
     }
     std::vector<z7::Finding> findings = compileFindings_;
     const std::vector<z7::Finding>& checked = check_.run(window_.project(), window_.library(), window_.preferences().basicDirectory);

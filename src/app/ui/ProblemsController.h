@@ -17,10 +17,6 @@ class QDockWidget;
 class ProblemsPanel;
 class TZ7set1;
 
-namespace z7 {
-class CompileContext;
-}
-
 class ProblemsController : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +52,7 @@ private:
     TZ7set1& window_;
     z7::ProjectCheck check_;
     std::vector<z7::Finding> compileFindings_;
-    const z7::CompileContext* seenCompile_ = nullptr;
+    std::vector<std::string> compileMessages_;
     QTimer debounce_;
     QDockWidget* dock_;
     ProblemsPanel* panel_;
