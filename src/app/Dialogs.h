@@ -13,6 +13,11 @@ public:
     virtual ~Dialogs() = default;
     virtual void error(const std::string& text) = 0;       // error box, OK
     virtual bool confirm(const std::string& text) = 0;     // Yes (true) or No
+    // A question whose first button names what it does ("Send anyway") and whose default is No.
+    virtual bool confirmAction(const std::string& text, const std::string& actionCaption) {
+        (void)actionCaption;
+        return confirm(text);
+    }
     virtual void warning(const std::string& text) = 0;     // warning box, OK
     virtual AbortRetry abortRetry(const std::string& text) = 0;
     virtual YesNoCancel yesNoCancel(const std::string& text) = 0;  // question with Yes, No and Cancel

@@ -9,6 +9,7 @@
 #include "editors/ui/TelemetryPanels.h"
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/WatchPanel.h"
+#include "shell/ProblemsController.h"
 #include "uikit/GridRows.h"
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
@@ -28,7 +29,7 @@ void TZ7set1::compileClicked() {
     setListErrorsEnabled(!result.success);
     // New RAM assignments went back into the project; its lists and marks show them.
     rebuildProjectLists();
-    fillDebugGrids();
+    session_->events().announce(z7::SessionEvent::CompileFinished);
     showMemoryUse();
     showMarks();
     statusPanels_[2]->setText(toQt(result.statusText));
@@ -97,7 +98,7 @@ void TZ7set1::linkChanged() {
 }
 
 void TZ7set1::sendPgmClicked() {
-    if (compilerStatus_->running()) return;
+    if (compilerStatus_->running() || !problems_->allowSend()) return;
     collapseLibraryTabs();
     z7::LinkSession& link = session_->link();
     link.configure(session_->preferences());

@@ -21,6 +21,7 @@
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
+#include "shell/ProblemsController.h"
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
 #include "uikit/QtTickTimer.h"
@@ -121,10 +122,12 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     showMarks();
     osAtLastSave_->clear();
     dateOfLastSave_->clear();
+    problems_ = new ProblemsController(*this);
 }
 
 TZ7set1::~TZ7set1() {
     session_->events().unsubscribe(subscription_);
+    delete problems_;  // it listens to the session too
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();

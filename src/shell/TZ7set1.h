@@ -45,6 +45,7 @@ class ModuleTreePanel;
 class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
+class ProblemsController;
 class ProjectModulesPanel;
 class SpeechReportPanel;
 class TableEditorPanel;
@@ -109,6 +110,7 @@ public:
     WatchPanel* watchPanel() const { return watchPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
+    ProblemsController* problems() const { return problems_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
     BasicModulesTab* basicModulesTab() const { return basicTab_; }
     DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
@@ -234,6 +236,7 @@ private:
     BasicModulesTab* basicTab_ = nullptr;
     DefinitionPanelWidget* definitionPanel_ = nullptr;
     ModuleTreePanel* treePanel_ = nullptr;
+    ProblemsController* problems_ = nullptr;
     QLabel* statusPanels_[3] = {};
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 using z7ui::fromQt;
@@ -40,6 +41,15 @@ bool QtDialogs::confirm(const std::string& text) {
     QtTickTimer::ModalPause pause;
     return QMessageBox::question(parent_, "Confirm", toQt(text), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtDialogs::confirmAction(const std::string& text, const std::string& actionCaption) {
+    QtTickTimer::ModalPause pause;
+    QMessageBox box(QMessageBox::Question, "Confirm", toQt(text), QMessageBox::NoButton, parent_);
+    QPushButton* action = box.addButton(toQt(actionCaption), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QMessageBox::No));
+    box.exec();
+    return box.clickedButton() == action;
 }
 
 void QtDialogs::warning(const std::string& text) {

@@ -13,6 +13,7 @@ public:
 
     void error(const std::string& text) override;
     bool confirm(const std::string& text) override;
+    bool confirmAction(const std::string& text, const std::string& actionCaption) override;
     void warning(const std::string& text) override;
     AbortRetry abortRetry(const std::string& text) override;
     YesNoCancel yesNoCancel(const std::string& text) override;
