@@ -53,6 +53,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <utility>
+
 using z7ui::fromQt;
 using z7ui::toQt;
 
@@ -440,6 +442,7 @@ void TZ7set1::buildPanels() {
         panelOrder_.push_back(box);
     }
     compilerStatus_ = new CompilerStatusPanel(panel("Compiler Status"), loadProgress_, statusPanels_[2]);
+    connect(compilerStatus_, &CompilerStatusPanel::finished, this, &TZ7set1::compileFinished);
 }
 
 QGroupBox* TZ7set1::panel(const QString& caption) const {
@@ -577,12 +580,19 @@ void TZ7set1::setCardsClicked() {
     cardPanel_->redraw();
 }
 
-void TZ7set1::compileClicked() {
+void TZ7set1::compileClicked() { compileThen(nullptr); }
+
+void TZ7set1::compileThen(std::function<void()> then) {
     if (compilerStatus_->running()) return;
     collapseLibraryTabs();
     showInFront(panel("Compiler Status"));
     setCommandsEnabled(false);
-    const z7::CompileResult result = compilerStatus_->compile(project_, library_, preferences_);
+    afterCompile_ = std::move(then);
+    compilerStatus_->start(project_, library_, preferences_);
+}
+
+void TZ7set1::compileFinished() {
+    const z7::CompileResult& result = compilerStatus_->lastResult();
     setCommandsEnabled(true);
     setListErrorsEnabled(!result.success);
     // New RAM assignments went back into the project; its lists and marks show them.
@@ -591,6 +601,7 @@ void TZ7set1::compileClicked() {
     showMemoryUse();
     showMarks();
     statusPanels_[2]->setText(toQt(result.statusText));
+    if (const auto then = std::exchange(afterCompile_, nullptr)) then();
 }
 
 void TZ7set1::setCommandsEnabled(bool enabled) {
@@ -640,9 +651,12 @@ void TZ7set1::refreshTelemetryViews() {
     }
 }
 
-void TZ7set1::compileForLoad(std::vector<std::string>& image) {
-    compileClicked();
-    if (!project_.needToCompile && compilerStatus_->lastCompile()) image = compilerStatus_->lastCompile()->image.lines();
+void TZ7set1::whenCompiled(std::function<void()> then) {
+    // A failed compile leaves needToCompile set, which the command then reports.
+    if (project_.needToCompile)
+        compileThen(std::move(then));
+    else
+        then();
 }
 
 void TZ7set1::showLinkPage() {
@@ -678,16 +692,24 @@ void TZ7set1::sendPgmClicked() {
     if (compilerStatus_->running()) return;
     collapseLibraryTabs();
     link_->configure(preferences_);
-    link_->loader().sendPgm(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });
-    showLinkPage();
+    const auto send = [this] {
+        link_->loader().sendPgm(project_, nullptr);
+        showLinkPage();
+    };
+    // Without a project there is nothing to compile: the loader says so.
+    if (project_.projectPresent) whenCompiled(send);
+    else send();
 }
 
 void TZ7set1::remoteStartClicked() {
     if (compilerStatus_->running()) return;
     link_->configure(preferences_);
-    link_->loader().startRemote(project_, [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); },
-                                terminal_->remoteParameters());
-    showLinkPage();
+    const auto start = [this, parameters = terminal_->remoteParameters()] {
+        link_->loader().startRemote(project_, nullptr, parameters);
+        showLinkPage();
+    };
+    if (project_.projectPresent) whenCompiled(start);
+    else start();
 }
 
 void TZ7set1::sendOsClicked() {
@@ -725,17 +747,18 @@ void TZ7set1::watchClicked() {
     if (compilerStatus_->running()) return;
     collapseLibraryTabs();
     link_->configure(preferences_);
-    z7::WatchTable& watch = link_->watch();
-    watch.setAddressLookup([this](const std::string& name) {
+    link_->watch().setAddressLookup([this](const std::string& name) {
         const z7::CompileContext* compiled = compilerStatus_->lastCompile();
         return compiled ? z7::LookupAddress(*compiled, name) : std::string();
     });
-    if (!watch.open(project_, [this](z7::Project&) { compileClicked(); })) return;
-    panel("Compiler Status")->hide();
-    watchPanel_->refresh();
-    showInFront(watchPanel_);
-    watchPanel_->grid()->setFocus();
-    if (ladderEditor_) ladderEditor_->updateOnline();
+    whenCompiled([this] {
+        if (!link_->watch().open(project_, nullptr)) return;
+        panel("Compiler Status")->hide();
+        watchPanel_->refresh();
+        showInFront(watchPanel_);
+        watchPanel_->grid()->setFocus();
+        if (ladderEditor_) ladderEditor_->updateOnline();
+    });
 }
 
 void TZ7set1::closeWatch() {
@@ -873,7 +896,7 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (compilerStatus_->running()) {
-        // The compile is still on the stack below this event: stop it first.
+        // The compile's results would have no window to go to: stop it first.
         compilerStatus_->cancel();
         event->ignore();
         return;
