@@ -145,7 +145,6 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
         refresh();
     });
     connect(button("Cancel"), &QPushButton::clicked, this, &WatchPanel::cancelClicked);
-    refresh();
 }
 
 QPushButton* WatchPanel::button(const QString& caption) const {
