@@ -231,6 +231,7 @@ TEST_F(TerminalWindow, RemoteLoadTakesTheSpinEdits) {
         if (b->text() == "Start") start = b;
     ASSERT_NE(start, nullptr);
     QTest::mouseClick(start, Qt::LeftButton);
+    z7::test::waitForCompile(w());
     EXPECT_TRUE(page().remoteGroup()->isHidden());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
