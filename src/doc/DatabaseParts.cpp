@@ -44,7 +44,7 @@ void appendDatabaseLists(DocumentContext& doc) {
     }
 }
 
-void appendCrossReferencePart(DocumentContext& doc, const std::function<void(int)>& gauge) {
+bool appendCrossReferencePart(DocumentContext& doc, const std::function<void(int)>& gauge, const std::function<bool()>& halted) {
     doc.output.push_back("CROSS REFERENCE LISTS...");
     const auto lists = shownLists(
         doc, {DatabaseKind::Float, DatabaseKind::Integer, DatabaseKind::Status, DatabaseKind::String, DatabaseKind::Rx});
@@ -57,12 +57,14 @@ void appendCrossReferencePart(DocumentContext& doc, const std::function<void(int
         doc.output.push_back(" ");
         doc.output.push_back(headingOf(kind));
         for (const std::string& name : names) {
+            if (halted && halted()) return false;
             doc.output.push_back("   " + name);
             index.append(name, doc.output);
             const int value = 50 + static_cast<int>(50 * ++done / total);
             if (value != shownGauge && gauge) gauge(shownGauge = value);
         }
     }
+    return true;
 }
 
 }  // namespace z7

@@ -26,8 +26,10 @@ void appendLadderPart(DocumentContext& doc);
 void appendTablePart(DocumentContext& doc);
 void appendSpeechPart(DocumentContext& doc);
 void appendDatabaseLists(DocumentContext& doc);
-// gauge(value) is told the progress from 50 to 100 as the names are done.
-void appendCrossReferencePart(DocumentContext& doc, const std::function<void(int)>& gauge);
+// gauge(value) is told the progress from 50 to 100 as the names are done; false when halted()
+// stopped it before the last name.
+bool appendCrossReferencePart(DocumentContext& doc, const std::function<void(int)>& gauge,
+                              const std::function<bool()>& halted = {});
 
 // Items of an instance appended to a line of at most about 80 characters: before each item, a line
 // longer than 80 characters is output and the next one starts with continuation.

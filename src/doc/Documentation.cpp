@@ -64,12 +64,14 @@ bool buildDocumentation(const Project& project, const ModuleLibrary& library, co
         {"DataBases...", choices.databaseLists, appendDatabaseLists, 50},
     };
     for (const Part& part : parts) {
+        if (progress.halted()) return false;
         step(part.stepText);
         if (part.chosen) part.append(doc);
         gauge(part.gaugeAfter);
     }
+    if (progress.halted()) return false;
     step("Cross references...");
-    if (choices.crossReference) appendCrossReferencePart(doc, gauge);
+    if (choices.crossReference && !appendCrossReferencePart(doc, gauge, [&] { return progress.halted(); })) return false;
     return true;
 }
 
@@ -78,7 +80,10 @@ DocumentationResult GenerateDocumentation(const Project& project, const ModuleLi
     DocumentationResult result;
     settings.dateTime = outputDateTime();
     std::vector<std::string> lines;
-    if (!buildDocumentation(project, library, settings, progress, lines, result.message)) return result;
+    if (!buildDocumentation(project, library, settings, progress, lines, result.message)) {
+        result.halted = result.message.empty();
+        return result;
+    }
     if (!writeLinesAtomic(outputPath, lines, result.message)) return result;
     result.ok = true;
     result.lineCount = lines.size();

@@ -34,6 +34,9 @@ struct DocumentationProgress {
 
     std::function<void(const std::string& stepText)> step;  // the repeat label: "I/O...", "Modules...", ...
     std::function<void(int value)> gauge;                   // 0 to 100
+    std::function<bool()> haltRequested;                    // polled between parts and names
+
+    bool halted() const { return haltRequested && haltRequested(); }
 };
 
 struct DocumentationSettings {
@@ -43,18 +46,21 @@ struct DocumentationSettings {
     std::string dateTime;  // the header line's date and time
 };
 
-// The document's lines; false with a message naming the file when "Docintro.TXT" cannot be read.
+// The document's lines; false with a message naming the file when "Docintro.TXT" cannot be read,
+// false with no message when a halt was requested.
 bool buildDocumentation(const Project& project, const ModuleLibrary& library, const DocumentationSettings& settings,
                         const DocumentationProgress& progress, std::vector<std::string>& lines, std::string& error);
 
 struct DocumentationResult {
     bool ok = false;
+    bool halted = false;  // nothing written, no message
     std::string message;  // the error, or the status text "Documentation file done.  ..."
     std::size_t lineCount = 0;
 };
 
 // Builds the document (dated with outputDateTime) and replaces outputPath with it, CR LF lines.
-// Nothing is written when the boilerplate is missing or the file cannot be written.
+// Nothing is written when the boilerplate is missing, the file cannot be written or a halt was
+// requested.
 DocumentationResult GenerateDocumentation(const Project& project, const ModuleLibrary& library, DocumentationSettings settings,
                                           const std::string& outputPath, const DocumentationProgress& progress = {});
 

@@ -17,14 +17,23 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <utility>
+
 using z7ui::toQt;
 
-void TZ7set1::compileClicked() {
+void TZ7set1::compileClicked() { compileThen(nullptr); }
+
+void TZ7set1::compileThen(std::function<void()> then) {
     if (compilerStatus_->running()) return;
     collapseLibraryTabs();
     showInFront(panel("Compiler Status"));
     setCommandsEnabled(false);
-    const z7::CompileResult result = compilerStatus_->compile(session_->project(), session_->library(), session_->preferences());
+    afterCompile_ = std::move(then);
+    compilerStatus_->start(session_->project(), session_->library(), session_->preferences());
+}
+
+void TZ7set1::compileFinished() {
+    const z7::CompileResult& result = compilerStatus_->lastResult();
     setCommandsEnabled(true);
     setListErrorsEnabled(!result.success);
     // New RAM assignments went back into the project; its lists and marks show them.
@@ -33,6 +42,7 @@ void TZ7set1::compileClicked() {
     showMemoryUse();
     showMarks();
     statusPanels_[2]->setText(toQt(result.statusText));
+    if (const auto then = std::exchange(afterCompile_, nullptr)) then();
 }
 
 void TZ7set1::fillDebugGrids() {
@@ -61,10 +71,12 @@ void TZ7set1::refreshTelemetryViews() {
     z7ui::fillGrid(databaseTabs_->grid(z7::DatabaseKind::Rx), project.rxRows);
 }
 
-void TZ7set1::compileForLoad(std::vector<std::string>& image) {
-    compileClicked();
-    if (!session_->project().needToCompile && compilerStatus_->lastCompile())
-        image = compilerStatus_->lastCompile()->image.lines();
+void TZ7set1::whenCompiled(std::function<void()> then) {
+    // A failed compile leaves needToCompile set, which the command then reports.
+    if (session_->project().needToCompile)
+        compileThen(std::move(then));
+    else
+        then();
 }
 
 void TZ7set1::showLinkPage() {
@@ -100,20 +112,29 @@ void TZ7set1::linkChanged() {
 void TZ7set1::sendPgmClicked() {
     if (compilerStatus_->running() || !problems_->allowSend()) return;
     collapseLibraryTabs();
-    z7::LinkSession& link = session_->link();
-    link.configure(session_->preferences());
-    link.loader().sendPgm(session_->project(), [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); });
-    showLinkPage();
+    session_->link().configure(session_->preferences());
+    const auto send = [this] {
+        session_->link().loader().sendPgm(session_->project(), nullptr);
+        showLinkPage();
+    };
+    // Without a project there is nothing to compile: the loader says so.
+    if (session_->project().projectPresent)
+        whenCompiled(send);
+    else
+        send();
 }
 
 void TZ7set1::remoteStartClicked() {
     if (compilerStatus_->running()) return;
-    z7::LinkSession& link = session_->link();
-    link.configure(session_->preferences());
-    link.loader().startRemote(session_->project(),
-                              [this](z7::Project&, std::vector<std::string>& image) { compileForLoad(image); },
-                              terminal_->remoteParameters());
-    showLinkPage();
+    session_->link().configure(session_->preferences());
+    const auto start = [this, parameters = terminal_->remoteParameters()] {
+        session_->link().loader().startRemote(session_->project(), nullptr, parameters);
+        showLinkPage();
+    };
+    if (session_->project().projectPresent)
+        whenCompiled(start);
+    else
+        start();
 }
 
 void TZ7set1::sendOsClicked() {
@@ -160,12 +181,14 @@ void TZ7set1::watchClicked() {
         const z7::CompileContext* compiled = compilerStatus_->lastCompile();
         return compiled ? z7::LookupStringLength(*compiled, name) : std::nullopt;
     });
-    if (!watch.open(session_->project(), [this](z7::Project&) { compileClicked(); })) return;
-    panel("Compiler Status")->hide();
-    watchPanel_->refresh();
-    showInFront(watchPanel_);
-    watchPanel_->grid()->setFocus();
-    if (ladderEditor_) ladderEditor_->updateOnline();
+    whenCompiled([this] {
+        if (!session_->link().watch().open(session_->project(), nullptr)) return;
+        panel("Compiler Status")->hide();
+        watchPanel_->refresh();
+        showInFront(watchPanel_);
+        watchPanel_->grid()->setFocus();
+        if (ladderEditor_) ladderEditor_->updateOnline();
+    });
 }
 
 void TZ7set1::closeWatch() {

@@ -136,4 +136,5 @@ void TZ7set1::buildPanels() {
     registerPanel(notesPanel_, {0, 64, 545, 417});
 
     compilerStatus_ = new CompilerStatusPanel(compilerBox, loadProgress_, statusPanels_[2]);
+    connect(compilerStatus_, &CompilerStatusPanel::finished, this, &TZ7set1::compileFinished);
 }

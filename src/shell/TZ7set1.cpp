@@ -387,7 +387,7 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (compilerStatus_->running()) {
-        // The compile is still on the stack below this event: stop it first.
+        // The compile's results would have no window to go to: stop it first.
         compilerStatus_->cancel();
         event->ignore();
         return;

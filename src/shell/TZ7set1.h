@@ -197,10 +197,13 @@ private:
     void fillDebugGrids();
     // The telemetry array lists and the TX and RX grids of the Debug view, from the project's tables.
     void refreshTelemetryViews();
-    // While a compile lets events run, nothing but its Cancel button may change the project.
+    // While a compile or the documentation runs, nothing but its Cancel button may change the project.
     void setCommandsEnabled(bool enabled);
-    // The compile that "Send Pgm" runs when the project needs it.
-    void compileForLoad(std::vector<std::string>& image);
+    // Starts the compile; then runs once it is over, whatever its outcome.
+    void compileThen(std::function<void()> then);
+    void compileFinished();
+    // Runs then at once, or after the compile when the project needs one (Send Pgm, Watch).
+    void whenCompiled(std::function<void()> then);
     // After a link command: the page in front when the link opened.
     void showLinkPage();
 
@@ -218,6 +221,7 @@ private:
     NotesPanel* notesPanel_ = nullptr;
     VariableSearchPanel* searchPanel_ = nullptr;
     CompilerStatusPanel* compilerStatus_ = nullptr;
+    std::function<void()> afterCompile_;  // what waits for the running compile
     LadderEditorPanel* ladderEditor_ = nullptr;
     DisplaysPage* displaysPage_ = nullptr;
     DisplayEditorPanel* displayPanel_ = nullptr;

@@ -40,7 +40,7 @@ struct Recorded {
     Lines steps;
     std::vector<int> gauges;
     DocumentationProgress progress() {
-        return {[this](const std::string& s) { steps.push_back(s); }, [this](int g) { gauges.push_back(g); }};
+        return {[this](const std::string& s) { steps.push_back(s); }, [this](int g) { gauges.push_back(g); }, {}};
     }
 };
 
@@ -147,6 +147,43 @@ TEST_F(Documentation, MissingBoilerplateWritesNothing) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find(empty.dir() + "Docintro.TXT"), std::string::npos) << result.message;
     EXPECT_EQ(dir.read("out.Txt"), "previous");
+}
+
+// A halt asked for at a part's step or in the middle of the cross reference writes nothing and
+// leaves no message; the last step seen is where it stopped.
+TEST_F(Documentation, HaltStopsAtTheNextPartOrNameAndWritesNothing) {
+    settings.choices = DocumentationChoices::all();
+    struct Case {
+        std::string haltAtStep;
+        int haltAtGauge;
+        std::string lastStep;
+    };
+    for (const Case& c : {Case {"I/O...", -1, "I/O..."}, Case {"Speech...", -1, "Speech..."}, Case {"", 66, "Cross references..."}}) {
+        const std::string path = dir.file("out.Txt");
+        dir.write("out.Txt", "previous");
+        bool halt = false;
+        std::string lastStep;
+        int lastGauge = 0;
+        DocumentationProgress progress;
+        progress.step = [&](const std::string& s) {
+            lastStep = s;
+            halt = halt || s == c.haltAtStep;
+        };
+        progress.gauge = [&](int g) {
+            lastGauge = g;
+            halt = halt || g == c.haltAtGauge;
+        };
+        progress.haltRequested = [&] { return halt; };
+        const DocumentationResult result = GenerateDocumentation(namesProject(), library, settings, path, progress);
+        EXPECT_FALSE(result.ok) << c.lastStep;
+        EXPECT_TRUE(result.halted) << c.lastStep;
+        EXPECT_EQ(result.message, "") << c.lastStep;
+        EXPECT_EQ(lastStep, c.lastStep);
+        if (c.haltAtGauge > 0) {
+            EXPECT_EQ(lastGauge, c.haltAtGauge) << "no name after the halt";
+        }
+        EXPECT_EQ(dir.read("out.Txt"), "previous") << c.lastStep;
+    }
 }
 
 TEST_F(Documentation, UnwritableOutputIsReportedNotDone) {

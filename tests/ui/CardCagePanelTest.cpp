@@ -8,6 +8,7 @@
 #include "library/ui/ModuleWorkspacePanel.h"
 
 #include "PointerEvents.h"
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -344,6 +345,7 @@ TEST_F(CardCageWindow, AFreePointBecomesAnIoModuleThatCompiles) {
     EXPECT_EQ(placed.bindings[1] + placed.bindings[2] + placed.bindings[3], "321");
 
     w.compileClicked();
+    z7::test::waitForCompile(w);
     const QListWidget* messages = w.compilerStatus()->messageList();
     std::vector<std::string> shown;
     for (int i = 0; i < messages->count(); ++i) shown.push_back(messages->item(i)->text().toStdString());

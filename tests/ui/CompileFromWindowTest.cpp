@@ -2,6 +2,7 @@
 #include "shell/TZ7set1.h"
 #include "driver/ui/CompilerStatusPanel.h"
 
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -42,6 +43,7 @@ TEST_F(CompileFromWindow, CompileWritesTheImageAndClearsTheCompileMark) {
     ASSERT_TRUE(w.actions().compile->isEnabled());
 
     w.compileClicked();
+    z7::test::waitForCompile(w);
 
     const QListWidget* messages = w.compilerStatus()->messageList();
     ASSERT_EQ(messages->count(), 1);
@@ -68,6 +70,7 @@ TEST_F(CompileFromWindow, ErrorsAreListedAndListErrorsIsEnabled) {
     w.project().markChanged();
 
     w.compileClicked();
+    z7::test::waitForCompile(w);
 
     EXPECT_GE(w.compilerStatus()->messageList()->count(), 1);
     EXPECT_NE(w.compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");

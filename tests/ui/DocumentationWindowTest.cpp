@@ -5,7 +5,9 @@
 #include "shell/TZ7set1.h"
 #include "doc/ui/DocumentationPanel.h"
 
+#include "JobWait.h"
 #include "LinkWindow.h"
+#include "support/LargeProject.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -54,6 +56,7 @@ TEST_F(DocumentationWindow, GenerateWritesTheChosenSections) {
         commandsHeld = !w().panel("Select Z7 Cards")->isEnabled();
     });
     QTest::mouseClick(panel().generateButton(), Qt::LeftButton);
+    z7::test::waitForDocumentation(panel());
     EXPECT_EQ(caption, "Load Progress:");
     EXPECT_EQ(label, "Generating documentation...");
     EXPECT_EQ(gauge, QColor(0x00, 0xFF, 0x00));
@@ -77,6 +80,7 @@ TEST_F(DocumentationWindow, GenerateWritesTheChosenSections) {
     QTest::keyClick(panel().section(4), Qt::Key_Space);
     panel().fileNameEdit()->setText(QString::fromStdString(path));
     QTest::mouseClick(panel().generateButton(), Qt::LeftButton);
+    z7::test::waitForDocumentation(panel());
     EXPECT_TRUE(has(document(path), "TX ARRAYS:"));
 }
 
@@ -85,6 +89,7 @@ TEST_F(DocumentationWindow, AFileThatCannotBeWrittenIsToldAndTheChoicesStay) {
     w().documentClicked();
     panel().fileNameEdit()->setText(QString::fromStdString(dir.file("missing/dir/Pump.Txt")));
     QTest::mouseClick(panel().generateButton(), Qt::LeftButton);
+    z7::test::waitForDocumentation(panel());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].rfind("error: ", 0), 0u);
     EXPECT_NE(dialogs.shown[0].find("missing/dir/Pump.Txt"), std::string::npos);
@@ -95,6 +100,48 @@ TEST_F(DocumentationWindow, AFileThatCannotBeWrittenIsToldAndTheChoicesStay) {
 
     QTest::mouseClick(panel().cancelButton(), Qt::LeftButton);
     EXPECT_TRUE(panel().isHidden());
+}
+
+// The document of the largest project is written beside the window: a zero-interval timer keeps
+// firing while the parts arrive in the progress group, and Cancel stops it with nothing written
+// and nothing to answer; the choices stay open.
+TEST_F(DocumentationWindow, TheWindowKeepsRunningWhileALargeDocumentIsWrittenAndCancelStopsIt) {
+    ASSERT_TRUE(closeWindow());
+    z7::test::addFortyPointRecord(dir.file("Z7System/Z7MODDEF.TXT"));
+    startWindow();
+    z7::test::fillWithLargeProject(w().project());
+    w().documentClicked();
+    for (int i = 0; i < 10; ++i) panel().section(i)->setChecked(true);
+    const std::string path = dir.file("Large.Txt");
+    panel().fileNameEdit()->setText(QString::fromStdString(path));
+
+    std::string stepSeen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!panel().running() || !stepSeen.empty()) return;
+        // The first part's text has come in: the document is under way.
+        stepSeen = w().loadProgress()->repeatLabel()->text().toStdString();
+        if (!stepSeen.empty()) QTest::mouseClick(w().loadProgress()->cancelButton(), Qt::LeftButton);
+    });
+    ticker.start(0);
+    QTest::mouseClick(panel().generateButton(), Qt::LeftButton);
+    z7::test::waitForDocumentation(panel());
+    ticker.stop();
+
+    EXPECT_FALSE(stepSeen.empty()) << "the parts arrive while the window runs";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(panel().isHidden());
+    EXPECT_TRUE(panel().generateButton()->isEnabled());
+    EXPECT_TRUE(w().loadProgress()->isHidden());
+    EXPECT_TRUE(w().panel("Select Z7 Cards")->isEnabled());
+
+    // Generated to the end, the document covers every instance.
+    QTest::mouseClick(panel().generateButton(), Qt::LeftButton);
+    z7::test::waitForDocumentation(panel());
+    EXPECT_TRUE(panel().isHidden());
+    const auto lines = document(path);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("M1000") != std::string::npos; }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/TZ7set1.h"
 #include "driver/ui/CompilerStatusPanel.h"
 
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -59,6 +60,7 @@ protected:
     std::vector<std::string> compile() {
         window->project().markChanged();
         window->compileClicked();
+        z7::test::waitForCompile(*window);
         const QListWidget* messages = window->compilerStatus()->messageList();
         std::vector<std::string> shown = itemsOf(messages);
         EXPECT_EQ(shown, std::vector<std::string> {"No errors"});

@@ -13,6 +13,7 @@
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -291,6 +292,7 @@ TEST_F(LadderWindow, BranchExampleDrawnByClicksAndDropsCompilesInBottomUpRecordO
     EXPECT_TRUE(window->actions().compile->isEnabled());
 
     window->compileClicked();
+    z7::test::waitForCompile(*window);
 
     ASSERT_EQ(window->compilerStatus()->messageList()->count(), 1);
     EXPECT_EQ(window->compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");
@@ -343,6 +345,7 @@ TEST_F(LadderWindow, DrawnRungsAreSavedClearedByNewAndRedrawnWhenReopened) {
     EXPECT_EQ(rung(0).onDelay, "0");
     EXPECT_TRUE(statusListed("Y.Coil"));
     window->compileClicked();
+    z7::test::waitForCompile(*window);
     EXPECT_EQ(window->compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");
     EXPECT_EQ(ladderRecords().size(), 3u);
     EXPECT_TRUE(std::none_of(dialogs.shown.begin(), dialogs.shown.end(),

@@ -8,6 +8,7 @@
 #include "ladder/ui/LadderGrid.h"
 #include "link/ui/WatchPanel.h"
 
+#include "JobWait.h"
 #include "LinkWindow.h"
 
 #include <QAction>
@@ -30,10 +31,12 @@ protected:
         // of the watch, which goes on polling.
         openExample();
         w().sendPgmClicked();
+        z7::test::waitForCompile(w());
         ASSERT_TRUE(line->runUntil([&] { return !w().session().link().loader().running(); }, 300'000));
         ASSERT_TRUE(w().session().link().loader().succeeded());
         ASSERT_TRUE(simulator.model().running());
         w().watchClicked();
+        z7::test::waitForCompile(w());
         w().ladderTabEntered();
     }
     LadderEditorPanel& ladder() { return *w().ladderEditor(); }
@@ -105,7 +108,7 @@ TEST_F(OnlineLadderWindow, ANameDraggedFromTheLadderLandsInTheWatch) {
     EXPECT_FALSE(ladder().model()->flags(ladder().model()->index(0, 1)) & Qt::ItemIsDragEnabled);
     std::unique_ptr<QMimeData> mime(ladder().model()->mimeData({contact}));
     ASSERT_NE(mime, nullptr);
-    QTableWidget& grid = *w().watchPanel()->grid();
+    QTableView& grid = *w().watchPanel()->grid();
     const QPoint at = grid.visualRect(grid.model()->index(1, 0)).center();
     QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &enter);

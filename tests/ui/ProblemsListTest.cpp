@@ -13,6 +13,7 @@
 #include "library/ui/ModuleWorkspacePanel.h"
 #include "link/Loader.h"
 
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -205,6 +206,7 @@ TEST_F(ProblemsList, CompileMessagesAreListedWithThePlaceTheyName) {
     w().project().instance(2).binding(1) = "NO.Such";
     w().project().markChanged();
     w().actions().compile->trigger();
+    z7::test::waitForCompile(w());
 
     const int row = rowOf("Cannot find NO.Such in S1");
     ASSERT_GE(row, 0);
@@ -217,6 +219,7 @@ TEST_F(ProblemsList, CompileMessagesAreListedWithThePlaceTheyName) {
     w().project().instance(2).binding(1) = "1.5";
     w().project().markChanged();
     w().actions().compile->trigger();
+    z7::test::waitForCompile(w());
     EXPECT_EQ(rowOf("Cannot find NO.Such in S1"), -1);
     for (const z7::Finding& f : list().findings())
         EXPECT_NE(f.severity, z7::Severity::Error) << f.rule << ": " << f.message;

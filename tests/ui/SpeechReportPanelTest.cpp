@@ -1,4 +1,5 @@
 // "Speech Report Setup" and its "Spch Reports" tab, driven through the main window.
+#include "JobWait.h"
 #include "TableSpeechTestSupport.h"
 
 #include "app/Text.h"
@@ -167,6 +168,7 @@ TEST_F(SpeechWindow, ReportWithDraggedPhrasesAndAFormattedVariableIsSavedAndComp
     EXPECT_EQ(shown(2, 2), "Five");
 
     w.compileClicked();
+    z7::test::waitForCompile(w);
     ASSERT_EQ(w.compilerStatus()->messageList()->count(), 1);
     EXPECT_EQ(w.compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");
     EXPECT_EQ(imageLinesOfType("2336").size(), 1u);

@@ -1,4 +1,5 @@
 // The "Table Editor" and its "Tables" tab, driven through the main window.
+#include "JobWait.h"
 #include "TableSpeechTestSupport.h"
 
 #include "app/Text.h"
@@ -178,6 +179,7 @@ TEST_F(TableWindow, TableMadeByTypingAndDroppingIsSavedReopenedAndCompiled) {
     EXPECT_EQ(shown(6, 3), "High.TBL");
 
     w.compileClicked();
+    z7::test::waitForCompile(w);
     ASSERT_EQ(w.compilerStatus()->messageList()->count(), 1);
     EXPECT_EQ(w.compilerStatus()->messageList()->item(0)->text().toStdString(), "No errors");
     EXPECT_EQ(imageLinesOfType("2334").size(), 1u);

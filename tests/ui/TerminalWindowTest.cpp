@@ -6,6 +6,7 @@
 #include "uikit/LoadProgressPanel.h"
 #include "link/ui/TerminalPanel.h"
 
+#include "JobWait.h"
 #include "LinkWindow.h"
 
 #include <QAction>
@@ -110,6 +111,7 @@ TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
     openExample();
     ASSERT_TRUE(w().project().needToCompile);
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     ASSERT_FALSE(page().isHidden());
     EXPECT_FALSE(w().project().needToCompile);
     EXPECT_TRUE(w().panel("Compiler Status")->isHidden());
@@ -135,6 +137,7 @@ TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
     // The page and the port stay open; the toolbar sends again without a compile.
     EXPECT_FALSE(page().isHidden());
     w().actions().sendPgm->trigger();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
     EXPECT_EQ(simulator.local().programRestarts, 2);
@@ -149,6 +152,7 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     w().project().projectPresent = true;
     w().project().markChanged();
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     EXPECT_EQ(dialogs.shown.back(), "error: Project compile resulted in error(s).");
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(w().session().link().port().PortOpen());
@@ -161,6 +165,7 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     w().session().link().port().setDeviceOverride("/nonexistent/z7");
     dialogs.abortRetryAnswers = {z7::Dialogs::AbortRetry::Abort};
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"});
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(loader().running());
@@ -169,6 +174,7 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
 TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     openExample();
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 20; }, 60'000));
     ASSERT_FALSE(w().loadProgress()->isHidden());
     QTest::mouseClick(w().loadProgress()->cancelButton(), Qt::LeftButton);
@@ -180,6 +186,7 @@ TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     EXPECT_FALSE(shows("Sequence terminated"));
 
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
     EXPECT_TRUE(dialogs.shown.empty());
@@ -189,6 +196,7 @@ TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
     openExample();
     simulator.faults().silent = true;
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(shows("No reply from Z7."));
     EXPECT_EQ(shownLines().back(), "Sequence terminated");
@@ -197,6 +205,7 @@ TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
 
     simulator.faults().silent = false;
     w().sendPgmClicked();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 10; }, 60'000));
     line->hangUp();
     ASSERT_TRUE(runSequence(5'000));
@@ -222,6 +231,7 @@ TEST_F(TerminalWindow, RemoteLoadTakesTheSpinEdits) {
         if (b->text() == "Start") start = b;
     ASSERT_NE(start, nullptr);
     QTest::mouseClick(start, Qt::LeftButton);
+    z7::test::waitForCompile(w());
     EXPECT_TRUE(page().remoteGroup()->isHidden());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());

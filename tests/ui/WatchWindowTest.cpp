@@ -2,8 +2,10 @@
 // values polled once a second, pokes typed and held, and what goes wrong on the way.
 #include "uikit/DatabaseDrop.h"
 #include "driver/ui/CompilerStatusPanel.h"
+#include "link/ui/WatchModel.h"
 #include "link/ui/WatchPanel.h"
 
+#include "JobWait.h"
 #include "LinkWindow.h"
 #include "PointerEvents.h"
 
@@ -12,9 +14,12 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -24,6 +29,7 @@ protected:
         LinkWindow::SetUp();
         openExample();
         w().watchClicked();
+        z7::test::waitForCompile(w());
         ASSERT_FALSE(panel().isHidden());
         const z7::CompileContext* compiled = w().compilerStatus()->lastCompile();
         ASSERT_NE(compiled, nullptr);
@@ -33,9 +39,11 @@ protected:
         address = floats[0].address;
     }
     WatchPanel& panel() { return *w().watchPanel(); }
-    QTableWidget& grid() { return *panel().grid(); }
-    QPoint centre(int row, int column) { return grid().visualRect(grid().model()->index(row, column)).center(); }
-    QString cell(int row, int column) { return grid().item(row, column)->text(); }
+    QTableView& grid() { return *panel().grid(); }
+    QModelIndex at(int row, int column) { return grid().model()->index(row, column); }
+    QPoint centre(int row, int column) { return grid().visualRect(at(row, column)).center(); }
+    QString cell(int row, int column) { return at(row, column).data().toString(); }
+    QColor background(int row, int column) { return at(row, column).data(Qt::BackgroundRole).value<QBrush>().color(); }
     // A database entry dragged over the grid and dropped at the cell; true when the drop was taken.
     bool drop(int row, int column, const std::string& entry) {
         std::unique_ptr<QMimeData> mime(z7ui::makeDatabaseMime('F', QString::fromStdString(entry)));
@@ -45,7 +53,7 @@ protected:
         QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid().viewport(), &move);
         if (!move.isAccepted()) return false;
-        EXPECT_EQ(grid().currentRow(), row);  // the selection follows the pointer
+        EXPECT_EQ(grid().currentIndex().row(), row);  // the selection follows the pointer
         QDropEvent dropped(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid().viewport(), &dropped);
         return dropped.isAccepted();
@@ -53,8 +61,8 @@ protected:
     void doubleClick(int row, int column) { z7::test::doubleClickAt(grid().viewport(), centre(row, column)); }
     // Types text into a value cell and presses Enter in its editor.
     void type(int row, int column, const QString& text) {
-        grid().setCurrentCell(row, column);
-        grid().editItem(grid().item(row, column));
+        grid().setCurrentIndex(at(row, column));
+        grid().edit(at(row, column));
         auto* editor = grid().findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         editor->clear();
@@ -89,7 +97,7 @@ TEST_F(WatchWindow, ShowsValuesThatChangeAndAPokeThatHolds) {
     doubleClick(3, 3);
     line->runForMs(5);
     EXPECT_TRUE(simulator.slotPokeMode(18));
-    EXPECT_EQ(grid().item(3, 3)->background().color(), QColor(Qt::yellow));
+    EXPECT_EQ(background(3, 3), QColor(Qt::yellow));
     type(3, 3, "7");
     line->runForMs(5);
     EXPECT_EQ(simulator.memoryValue(address), "7");
@@ -100,9 +108,38 @@ TEST_F(WatchWindow, ShowsValuesThatChangeAndAPokeThatHolds) {
     doubleClick(3, 3);
     line->runForMs(5);
     EXPECT_FALSE(simulator.slotPokeMode(18));
-    EXPECT_NE(grid().item(3, 3)->background().color(), QColor(Qt::yellow));
+    EXPECT_NE(background(3, 3), QColor(Qt::yellow));
     EXPECT_EQ(simulator.watchCommands().back(), "?18=Y");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The grid is told of the cells that changed and of no other: a poll that brings a new value
+// touches that value's cell, a poll that brings nothing new touches none.
+TEST_F(WatchWindow, OnlyTheCellsThatChangedAreAnnounced) {
+    QSignalSpy changed(panel().model(), &QAbstractItemModel::dataChanged);
+    const auto announced = [&] {
+        std::set<std::pair<int, int>> cells;
+        for (const QList<QVariant>& arguments : changed) {
+            const auto from = arguments[0].value<QModelIndex>();
+            const auto to = arguments[1].value<QModelIndex>();
+            for (int r = from.row(); r <= to.row(); ++r)
+                for (int c = from.column(); c <= to.column(); ++c) cells.insert({r, c});
+        }
+        changed.clear();
+        return cells;
+    };
+    ASSERT_TRUE(drop(3, 2, name));
+    EXPECT_EQ(announced(), (std::set<std::pair<int, int>> {{3, 2}}));
+    simulator.setMemoryValue(address, "12.5");
+    line->runForMs(2100);
+    EXPECT_EQ(cell(3, 3), "12.5");
+    EXPECT_EQ(announced(), (std::set<std::pair<int, int>> {{3, 3}}));
+    line->runForMs(2000);
+    EXPECT_EQ(announced(), (std::set<std::pair<int, int>> {}));
+    doubleClick(3, 3);
+    line->runForMs(5);
+    EXPECT_EQ(announced(), (std::set<std::pair<int, int>> {{3, 3}}));
+    EXPECT_EQ(background(3, 3), QColor(Qt::yellow));
 }
 
 TEST_F(WatchWindow, BadPokesAndUnknownNamesAreTold) {
@@ -161,6 +198,7 @@ TEST(WatchWindowOpen, CompileErrorsKeepItClosed) {
     ASSERT_TRUE(w.project().appendInstance(broken));
     w.project().markChanged();
     w.watchClicked();
+    z7::test::waitForCompile(w);
     EXPECT_EQ(dialogs.shown.back(), "error: Project recompile resulted in error(s).");
     EXPECT_TRUE(w.watchPanel()->isHidden());
     EXPECT_FALSE(w.session().link().port().PortOpen());

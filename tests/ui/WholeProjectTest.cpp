@@ -7,6 +7,7 @@
 // Before every Qt header, which defines "slots" as a macro.
 #include "editors/DisplayEditor.h"
 
+#include "JobWait.h"
 #include "LinkWindow.h"
 #include "PointerEvents.h"
 #include "TableSpeechTestSupport.h"
@@ -88,9 +89,8 @@ bool lists(const QListWidget* list, const std::string& name) {
     return std::find(items.begin(), items.end(), name) != items.end();
 }
 
-std::string cell(const QTableWidget* grid, int row, int column) {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text().toStdString() : std::string();
+std::string cell(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString().toStdString();
 }
 
 void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -112,8 +112,8 @@ bool dropEntry(QWidget* target, QPoint at, char kindLetter, const QString& name)
     return dragAndDrop(target, at, data.get());
 }
 
-bool dropOnGridRow(QTableWidget* grid, int row, int column, char kindLetter, const QString& name) {
-    grid->scrollToItem(grid->item(row, column));
+bool dropOnGridRow(QTableView* grid, int row, int column, char kindLetter, const QString& name) {
+    grid->scrollTo(grid->model()->index(row, column));
     return dropEntry(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center(), kindLetter, name);
 }
 
@@ -541,6 +541,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     // Compile clean: the image is written and the compile mark cleared.
     std::filesystem::remove(dir.file("Z7System/Intermed.Obj"));
     w().actions().compile->trigger();
+    z7::test::waitForCompile(w());
     EXPECT_EQ(messages(), std::vector<std::string> {"No errors"});
     ASSERT_TRUE(std::filesystem::exists(dir.file("Z7System/Intermed.Obj")));
     EXPECT_FALSE(w().project().needToCompile);
@@ -551,6 +552,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
 
     // Send Pgm to the controller.
     w().actions().sendPgm->trigger();
+    z7::test::waitForCompile(w());
     ASSERT_TRUE(line->runUntil([&] { return !w().session().link().loader().running(); }, 600'000));
     EXPECT_TRUE(w().session().link().loader().succeeded());
     EXPECT_TRUE(has(terminalLines(), "Program load successful."));
@@ -561,9 +563,11 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     showDatabase(DatabaseKind::Float);
     // Watch the level and the head; poke the level.
     w().watchClicked();
+    z7::test::waitForCompile(w());
     WatchPanel* watch = w().watchPanel();
     ASSERT_TRUE(inFront(watch));
-    QTableWidget* grid = watch->grid();
+    QTableView* grid = watch->grid();
+    const QModelIndex levelValue = grid->model()->index(1, 1);
     ASSERT_TRUE(dropOnGridRow(grid, 1, 0, 'F', "WELL.Val"));
     ASSERT_TRUE(dropOnGridRow(grid, 2, 0, 'F', "HEAD.Prod"));
     const z7::CompileContext* compiled = w().compilerStatus()->lastCompile();
@@ -577,9 +581,9 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_FALSE(cell(grid, 1, 1).empty());
     z7::test::doubleClickAt(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
     line->runForMs(5);
-    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::yellow));
-    grid->setCurrentCell(1, 1);
-    grid->editItem(grid->item(1, 1));
+    EXPECT_EQ(levelValue.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    grid->setCurrentIndex(levelValue);
+    grid->edit(levelValue);
     auto* value = grid->findChild<QLineEdit*>();
     ASSERT_NE(value, nullptr);
     value->clear();
@@ -591,7 +595,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(cell(grid, 1, 1), "7.5");
     // The user's next click, on an empty row, leaves the held value yellow to see.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(5, 0)).center());
-    EXPECT_EQ(grid->item(1, 1)->background().color(), QColor(Qt::yellow));
+    EXPECT_EQ(levelValue.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
     shot("13-watch");
     click(watch->button("Cancel"));
     EXPECT_FALSE(watch->isVisible());
@@ -617,6 +621,7 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_EQ(documentation->fileNameEdit()->text().toStdString(), document);
     shot("14-documentation");
     click(documentation->generateButton());
+    z7::test::waitForDocumentation(*documentation);
     const std::vector<std::string> lines = fileLines(document);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Project Source File: WETWELL.zxn", 0), 0u);

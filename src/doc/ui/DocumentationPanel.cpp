@@ -3,7 +3,6 @@
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +30,19 @@ const Section sectionList[] = {
     {"Database Cross Reference", &z7::DocumentationChoices::crossReference},
 };
 
+const QColor Gauge {QRgb(z7::DocumentationProgress::GaugeColour)};
+
 }  // namespace
+
+// The copies the thread documents, and what it found.
+struct DocumentationPanel::Job {
+    z7::Project project;
+    z7::ModuleLibrary library;
+    z7::DocumentationSettings settings;
+    std::string path;
+    z7::DocumentationProgress progress;
+    z7::DocumentationResult result;
+};
 
 DocumentationPanel::DocumentationPanel(LoadProgressPanel* progress, QLabel* status, z7::Dialogs& dialogs, QWidget* parent)
     : QGroupBox("Documentation Choices", parent), progress_(progress), status_(status), dialogs_(dialogs),
@@ -54,7 +65,12 @@ DocumentationPanel::DocumentationPanel(LoadProgressPanel* progress, QLabel* stat
     cancel_->setGeometry(8, 376, 177, 28);
     connect(generate_, &QPushButton::clicked, this, &DocumentationPanel::generateClicked);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
+    connect(progress_, &LoadProgressPanel::cancelClicked, this, &DocumentationPanel::cancel);
 }
+
+DocumentationPanel::~DocumentationPanel() = default;
+
+void DocumentationPanel::cancel() { background_.cancel(); }
 
 void DocumentationPanel::open(const z7::Project& project) {
     fileName_->setText(toQt(z7::documentationFileNameFor(project.fileName)));
@@ -68,47 +84,59 @@ z7::DocumentationChoices DocumentationPanel::choices() const {
 
 bool DocumentationPanel::generate(const z7::Project& project, const z7::ModuleLibrary& library,
                                   const z7::Preferences& preferences) {
-    if (running_) return false;
+    if (running()) return false;
     const std::string path = fromQt(fileName_->text().trimmed());
     if (path.empty()) {
         dialogs_.error("Enter the documentation file name first.");
         return false;
     }
-    running_ = true;
     Q_EMIT busyChanged(true);
     setEnabled(false);
-    z7::DocumentationSettings settings;
-    settings.systemDirectory = preferences.systemDirectory;
-    settings.alphabetizeModules = preferences.alphabetizeModules;
-    settings.choices = choices();
-    const QString caption = z7::DocumentationProgress::Caption;
-    const QString label = z7::DocumentationProgress::Label;
-    const QColor green(QRgb(z7::DocumentationProgress::GaugeColour));
-    QString step;
-    int gauge = 0;
-    progress_->showProgress(caption, label, 0, green, step);
-    z7::DocumentationProgress hooks;
-    hooks.step = [&](const std::string& text) {
-        step = toQt(text);
-        progress_->showProgress(caption, label, gauge, green, step);
-        QApplication::processEvents();
+    job_ = std::make_unique<Job>(Job {project, library, {}, path, {}, {}});
+    job_->project.onMarksChanged = nullptr;
+    job_->settings.systemDirectory = preferences.systemDirectory;
+    job_->settings.alphabetizeModules = preferences.alphabetizeModules;
+    job_->settings.choices = choices();
+    progress_->showProgress(z7::DocumentationProgress::Caption, z7::DocumentationProgress::Label, 0, Gauge, QString());
+
+    // Called on the thread: each step text and each new gauge value is shown before it goes on.
+    auto shown = std::make_shared<std::pair<std::string, int>>();
+    const auto report = [this, shown] {
+        background_.report([this, step = toQt(shown->first), gauge = shown->second] { showStep(step, gauge); });
     };
-    hooks.gauge = [&](int value) {
-        if (value == gauge) return;
-        gauge = value;
-        progress_->showProgress(caption, label, gauge, green, step);
-        QApplication::processEvents();
+    job_->progress.step = [shown, report](const std::string& text) {
+        shown->first = text;
+        report();
     };
-    const z7::DocumentationResult result = z7::GenerateDocumentation(project, library, settings, path, hooks);
+    job_->progress.gauge = [shown, report](int value) {
+        if (value == shown->second) return;
+        shown->second = value;
+        report();
+    };
+    job_->progress.haltRequested = [this] { return background_.cancelRequested(); };
+    return background_.start(
+        [job = job_.get()] {
+            job->result = z7::GenerateDocumentation(job->project, job->library, job->settings, job->path, job->progress);
+        },
+        [this] { finish(); });
+}
+
+void DocumentationPanel::showStep(const QString& step, int gauge) {
+    progress_->showProgress(z7::DocumentationProgress::Caption, z7::DocumentationProgress::Label, gauge, Gauge, step);
+}
+
+void DocumentationPanel::finish() {
+    const z7::DocumentationResult result = std::move(job_->result);
+    job_.reset();
     progress_->hide();
     setEnabled(true);
-    running_ = false;
     Q_EMIT busyChanged(false);
     if (!result.ok) {
-        dialogs_.error(result.message);
-        return false;
+        if (!result.halted) dialogs_.error(result.message);
+        Q_EMIT finished(false);
+        return;
     }
     status_->setText(toQt(result.message));
     hide();
-    return true;
+    Q_EMIT finished(true);
 }

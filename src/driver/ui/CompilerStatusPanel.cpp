@@ -41,26 +41,22 @@ CompilerStatusPanel::CompilerStatusPanel(QGroupBox* box, LoadProgressPanel* prog
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &CompilerStatusPanel::cancel);
 }
 
-void CompilerStatusPanel::cancel() {
-    if (running_) cancelRequested_ = true;
-}
+void CompilerStatusPanel::cancel() { background_.cancel(); }
 
 void CompilerStatusPanel::clear() {
-    if (running_) return;
+    if (running()) return;
     messages_->clear();
     compiling_->clear();
     last_.reset();
+    lastResult_ = {};
 }
 
-z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::ModuleLibrary& library,
-                                               const z7::Preferences& preferences) {
-    if (running_) return {};
-    running_ = true;
-    cancelRequested_ = false;
+bool CompilerStatusPanel::start(z7::Project& project, const z7::ModuleLibrary& library, const z7::Preferences& preferences) {
+    if (running()) return false;
     dismiss_->setEnabled(false);
     messages_->clear();
-    const QPalette restored = box_->palette();
-    QPalette info = restored;
+    restored_ = box_->palette();
+    QPalette info = restored_;
     info.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
     box_->setPalette(info);
     box_->show();
@@ -68,26 +64,36 @@ z7::CompileResult CompilerStatusPanel::compile(z7::Project& project, const z7::M
     compiling_->setText("Compiling Program...");
     compiling_->show();
     status_->setText("Compiling...");
-    progress_->showProgress("Compile Progress:", "Compiling...", 0, CompileGauge, "Initializing...");
+    showStep("Initializing...", 0);
 
+    // The hooks are called on the compile's thread.
     z7::CompileHooks hooks;
     hooks.progress = [this](const std::string& text, int gauge) {
-        progress_->showProgress("Compile Progress:", "Compiling...", gauge, CompileGauge, toQt(text));
-        QApplication::processEvents();
+        background_.report([this, text = toQt(text), gauge] { showStep(text, gauge); });
     };
-    hooks.haltRequested = [this] { return cancelRequested_; };
-    last_ = std::make_unique<z7::CompileContext>(project, library, z7::CompileSettings::from(preferences), hooks);
-    const z7::CompileResult result = z7::compileProject(*last_);
+    hooks.haltRequested = [this] { return background_.cancelRequested(); };
+    target_ = &project;
+    job_ = std::make_unique<z7::CompileJob>(project, library, z7::CompileSettings::from(preferences), std::move(hooks));
+    return background_.start([job = job_.get()] { job->run(); }, [this] { finish(); });
+}
 
-    for (const std::string& message : last_->errors.messages()) messages_->addItem(toQt(message));
+void CompilerStatusPanel::showStep(const QString& text, int gauge) {
+    progress_->showProgress("Compile Progress:", "Compiling...", gauge, CompileGauge, text);
+}
+
+void CompilerStatusPanel::finish() {
+    job_->applyTo(*target_);
+    const z7::CompileResult& result = job_->result();
+    for (const std::string& message : job_->context().errors.messages()) messages_->addItem(toQt(message));
     setTextColour(messages_, result.success ? Succeeded : Failed);
     status_->setText(toQt(result.statusText));
     compiling_->clear();
     compiling_->hide();  // the list takes the room once the compile is over
     if (result.success) box_->hide();
     progress_->hide();
-    box_->setPalette(restored);
+    box_->setPalette(restored_);
     dismiss_->setEnabled(true);
-    running_ = false;
-    return result;
+    lastResult_ = result;
+    last_ = std::move(job_);
+    Q_EMIT finished();
 }

@@ -2,6 +2,7 @@
 
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
+#include "link/ui/WatchModel.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,9 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 using z7ui::fromQt;
-using z7ui::toQt;
 
 namespace {
 
@@ -29,15 +30,15 @@ char keyCode(const QKeyEvent* event) {
 // The editor of a value cell: Enter and Ctrl-K store the text and send it; every key holds back the poll.
 class ValueDelegate : public QStyledItemDelegate {
 public:
-    ValueDelegate(WatchPanel& panel, QTableWidget* grid) : QStyledItemDelegate(grid), panel_(panel), grid_(grid) {}
+    ValueDelegate(WatchPanel& panel, QTableView* grid) : QStyledItemDelegate(grid), panel_(panel), grid_(grid) {}
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const char key = keyCode(static_cast<QKeyEvent*>(event));
-            const int row = grid_->currentRow();
-            const int column = grid_->currentColumn();
+            const int row = grid_->currentIndex().row();
+            const int column = grid_->currentIndex().column();
             if (key == Enter || key == CtrlK) {
                 Q_EMIT commitData(editor);
                 Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -51,12 +52,12 @@ protected:
 
 private:
     WatchPanel& panel_;
-    QTableWidget* grid_;
+    QTableView* grid_;
 };
 
 }  // namespace
 
-WatchGrid::WatchGrid(WatchPanel& panel) : QTableWidget(z7::WatchTable::Rows + 1, 4, &panel), panel_(panel) {
+WatchGrid::WatchGrid(WatchPanel& panel) : QTableView(&panel), panel_(panel) {
     setObjectName("WatchGrid");
     setAccessibleName("Watch Window");
     horizontalHeader()->hide();
@@ -68,14 +69,18 @@ WatchGrid::WatchGrid(WatchPanel& panel) : QTableWidget(z7::WatchTable::Rows + 1,
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DropOnly);
     setItemDelegate(new ValueDelegate(panel, this));
+}
+
+void WatchGrid::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
     const int widths[] = {150, 110, 150, 110};
     for (int c = 0; c < 4; ++c) setColumnWidth(c, widths[c]);
-    for (int r = 0; r < rowCount(); ++r) setRowHeight(r, 21);
+    for (int r = 0; r < model->rowCount(); ++r) setRowHeight(r, 21);
 }
 
 void WatchGrid::keyPressEvent(QKeyEvent* event) {
-    panel_.keyIn(currentRow(), currentColumn(), keyCode(event));
-    QTableWidget::keyPressEvent(event);
+    panel_.keyIn(currentIndex().row(), currentIndex().column(), keyCode(event));
+    QTableView::keyPressEvent(event);
 }
 
 void WatchGrid::dragEnterEvent(QDragEnterEvent* event) {
@@ -86,7 +91,7 @@ void WatchGrid::dragEnterEvent(QDragEnterEvent* event) {
 void WatchGrid::dragMoveEvent(QDragMoveEvent* event) {
     const QModelIndex at = indexAt(event->position().toPoint());
     if (at.isValid() && WatchPanel::slotOf(at.row(), at.column()) > 0 && !WatchPanel::isValueColumn(at.column())) {
-        setCurrentCell(at.row(), at.column());
+        setCurrentIndex(at);
         event->acceptProposedAction();
     } else {
         event->ignore();
@@ -104,18 +109,20 @@ void WatchGrid::dropEvent(QDropEvent* event) {
 }
 
 WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
-    : QGroupBox("Watch Window", parent), watch_(watch), grid_(new WatchGrid(*this)) {
+    : QGroupBox("Watch Window", parent), watch_(watch), grid_(new WatchGrid(*this)),
+      model_(new WatchModel(watch, palette().button(), this)) {
     setObjectName("GroupBox24");
+    grid_->setModel(model_);
     grid_->setGeometry(8, 20, 529, 322);
-    connect(grid_, &QTableWidget::itemChanged, this, &WatchPanel::cellEdited);
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (slotOf(row, column) < 0 || !isValueColumn(column)) return;
-        watch_.clickValue(slotOf(row, column));
+    connect(model_, &WatchModel::valueEdited, this, &WatchPanel::cellEdited);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& at) {
+        if (slotOf(at.row(), at.column()) < 0 || !isValueColumn(at.column())) return;
+        watch_.clickValue(slotOf(at.row(), at.column()));
         refresh();
     });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (slotOf(row, column) < 0 || !isValueColumn(column)) return;
-        watch_.doubleClickValue(slotOf(row, column));
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& at) {
+        if (slotOf(at.row(), at.column()) < 0 || !isValueColumn(at.column())) return;
+        watch_.doubleClickValue(slotOf(at.row(), at.column()));
         refresh();
     });
     struct Button {
@@ -138,7 +145,6 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
         refresh();
     });
     connect(button("Cancel"), &QPushButton::clicked, this, &WatchPanel::cancelClicked);
-    refresh();
 }
 
 QPushButton* WatchPanel::button(const QString& caption) const {
@@ -164,42 +170,8 @@ bool WatchPanel::dropOn(int row, int column, const QString& name) {
     return true;
 }
 
-void WatchPanel::cellEdited(QTableWidgetItem* item) {
-    if (filling_ || !isValueColumn(item->column())) return;
-    const int slot = slotOf(item->row(), item->column());
-    if (slot > 0) watch_.setValueText(slot, fromQt(item->text()));
+void WatchPanel::cellEdited(int slot, const QString& text) {
+    if (slot > 0) watch_.setValueText(slot, fromQt(text));
 }
 
-void WatchPanel::refresh() {
-    filling_ = true;
-    auto cell = [this](int row, int column) {
-        QTableWidgetItem* item = grid_->item(row, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid_->setItem(row, column, item);
-        }
-        return item;
-    };
-    const auto& headers = z7::WatchTable::headers();
-    for (int c = 0; c < 4; ++c) {
-        QTableWidgetItem* header = cell(0, c);
-        header->setText(toQt(headers[static_cast<std::size_t>(c)]));
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setBackground(palette().button());
-    }
-    // A cell being typed into keeps what the user typed until Enter.
-    const QModelIndex editing = grid_->editing() ? grid_->currentIndex() : QModelIndex();
-    for (int row = 1; row <= z7::WatchTable::Rows; ++row) {
-        for (int pair = 0; pair < 2; ++pair) {
-            const int slot = z7::WatchTable::slotOf(row, pair == 1);
-            QTableWidgetItem* variable = cell(row, pair * 2);
-            variable->setText(toQt(watch_.variable(slot)));
-            variable->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            QTableWidgetItem* value = cell(row, pair * 2 + 1);
-            if (!(editing.row() == row && editing.column() == pair * 2 + 1)) value->setText(toQt(watch_.value(slot)));
-            value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            value->setBackground(watch_.pokeMode(slot) ? QBrush(Qt::yellow) : QBrush());
-        }
-    }
-    filling_ = false;
-}
+void WatchPanel::refresh() { model_->refresh(grid_->editing() ? grid_->currentIndex() : QModelIndex()); }

@@ -4,19 +4,20 @@
 #include "link/WatchTable.h"
 
 #include <QGroupBox>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 class QPushButton;
 
+class WatchModel;
 class WatchPanel;
 
 // WatchGrid: drops, key presses and the selection following a drag.
-class WatchGrid : public QTableWidget {
+class WatchGrid : public QTableView {
     Q_OBJECT
 public:
     explicit WatchGrid(WatchPanel& panel);
     bool editing() const { return state() == QAbstractItemView::EditingState; }
+    void setModel(QAbstractItemModel* model) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,10 +34,11 @@ class WatchPanel : public QGroupBox {
 public:
     WatchPanel(z7::WatchTable& watch, QWidget* parent = nullptr);
 
-    // Redraws names, values and the yellow poke cells from the watch table.
+    // Shows the names, values and yellow poke cells of the watch table that changed.
     void refresh();
 
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
+    WatchModel* model() const { return model_; }
     QPushButton* button(const QString& caption) const;
     // The slot of a grid cell (row 1 to 14, column 0 to 3), -1 for the header row.
     static int slotOf(int row, int column);
@@ -50,9 +52,9 @@ Q_SIGNALS:
     void cancelClicked();
 
 private:
-    void cellEdited(QTableWidgetItem* item);
+    void cellEdited(int slot, const QString& text);
 
     z7::WatchTable& watch_;
     WatchGrid* grid_;
-    bool filling_ = false;
+    WatchModel* model_;
 };
