@@ -33,14 +33,14 @@ DisplayTextLine parseDisplayTextLine(const std::string& line) {
     const std::vector<std::string> f = splitFields(line);
     DisplayTextLine t;
     t.text = f[0];
-    t.slots = freeDisplaySlots();
-    for (std::size_t k = 0; k < DisplaySlots && k + 1 < f.size(); ++k) t.slots[k] = f[k + 1];
+    t.variables = freeDisplaySlots();
+    for (std::size_t k = 0; k < DisplaySlots && k + 1 < f.size(); ++k) t.variables[k] = f[k + 1];
     return t;
 }
 
 std::string displayTextLine(const DisplayTextLine& line) {
     std::string s = line.text;
-    for (const std::string& slot : line.slots) s += "|" + slot;
+    for (const std::string& slot : line.variables) s += "|" + slot;
     return s;
 }
 

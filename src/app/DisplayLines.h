@@ -19,7 +19,7 @@ struct DisplayHeader {
 
 struct DisplayTextLine {
     std::string text;
-    std::array<std::string, DisplaySlots> slots;  // a free slot holds its own number
+    std::array<std::string, DisplaySlots> variables;  // a free slot holds its own number
 };
 
 bool isDisplayHeader(const std::string& line);

@@ -26,7 +26,7 @@ const std::string& StoredFields::at(std::size_t i) const {
 
 std::vector<std::string> displaySlotNames(const DisplayTextLine& line) {
     std::vector<std::string> names;
-    for (const std::string& slot : line.slots) {
+    for (const std::string& slot : line.variables) {
         if (slot.size() < 3) break;
         names.push_back(slot);
     }

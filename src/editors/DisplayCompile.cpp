@@ -39,7 +39,7 @@ bool displayLineMayBeTooLong(const DisplayTextLine& line) {
     constexpr std::size_t typedAddressDigits = 8;
     // "L|2331|next|" then ten slot fields, the text and "|\".
     std::size_t length = flashDigits + 6 + flashDigits + 1 + line.text.size() + 2;
-    for (const std::string& slot : line.slots) length += (slot.size() > 2 ? typedAddressDigits : 0) + 1;
+    for (const std::string& slot : line.variables) length += (slot.size() > 2 ? typedAddressDigits : 0) + 1;
     return length > MaxImageLineLength;
 }
 
@@ -68,7 +68,7 @@ void EmitDisplayRecords(CompileContext& context) {
             bool objects = false;  // past a trend or event log every named slot is an object
             for (std::size_t k = 0; k < DisplaySlots; ++k) {
                 const FieldKind kind = k < fields.size() ? kindOf(fields[k]) : ValueField;
-                const std::string& slot = line.slots[k];
+                const std::string& slot = line.variables[k];
                 std::string address;
                 if (slot.size() > 2) {
                     address = kind == ValueField && !objects ? LookupAddress(context, slot) : context.moduleAddresses.lookup(slot);

@@ -48,7 +48,7 @@ void DisplayEditor::editDisplay(const std::string& selected) {
         lines_.clear();
         clearSlots();
         for (const DisplayTextLine& line : displayTextLines(lines, i)) {
-            if (lines_.size() < MaxDisplayLines) slots_[lines_.size()] = line.slots;
+            if (lines_.size() < MaxDisplayLines) slots_[lines_.size()] = line.variables;
             lines_.push_back(line.text);
         }
         caretLine_ = 0;
@@ -120,8 +120,8 @@ bool DisplayEditor::save() {
     for (std::size_t i = 0; i < count; ++i) {
         DisplayTextLine line {lines_[i], slots_[i]};
         const std::size_t fields = displayFields(line.text).size();
-        for (std::size_t k = fields; k < DisplaySlots; ++k) line.slots[k] = std::to_string(k + 1);
-        slots_[i] = line.slots;
+        for (std::size_t k = fields; k < DisplaySlots; ++k) line.variables[k] = std::to_string(k + 1);
+        slots_[i] = line.variables;
         project_.displays.push_back(displayTextLine(line));
     }
     refreshList();

@@ -33,7 +33,7 @@ public:
     int caretLine() const { return caretLine_; }
     // The ten slots of the caret line ("Variables on selected line:").
     const std::array<std::string, DisplaySlots>& caretSlots() const { return slots_[static_cast<std::size_t>(caretLine_)]; }
-    const std::array<std::string, DisplaySlots>& slots(int line) const { return slots_.at(static_cast<std::size_t>(line)); }
+    const std::array<std::string, DisplaySlots>& lineVariables(int line) const { return slots_.at(static_cast<std::size_t>(line)); }
 
     // A name dropped on the slot list at a vertical position (13 pixels per slot).
     void dropOnSlot(int y, const std::string& name);

@@ -134,8 +134,8 @@ private:
             project.displays.push_back(displayHeaderLine({"Page" + std::to_string(d), 0, d, below(3), pick(names_['D'])}));
             for (int l = below(3) + 1; l > 0; --l) {
                 DisplayTextLine line {"Value @@@.@ and @@.@", freeDisplaySlots()};
-                line.slots[0] = pick(names_['F']);
-                line.slots[1] = pick(names_['F']);
+                line.variables[0] = pick(names_['F']);
+                line.variables[1] = pick(names_['F']);
                 project.displays.push_back(displayTextLine(line));
             }
         }

@@ -46,7 +46,7 @@ TEST_F(DisplayEditorTest, SaveResetsSlotsPastTheFieldCountAndAppendsTheDisplay) 
     // Saving again under the same name replaces it at the end of the list.
     editor.editDisplay("Other");
     EXPECT_EQ(editor.textLines(), std::vector<std::string> {"Hello"});
-    EXPECT_EQ(editor.slots(0)[0], "1");
+    EXPECT_EQ(editor.lineVariables(0)[0], "1");
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(project.displays[0], "~Tank|0|2|0|Tank.Trig|");
     EXPECT_EQ(project.displays[4], "~Other|0|1|0|T.Trig|");

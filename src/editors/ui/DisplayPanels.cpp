@@ -1,7 +1,6 @@
-// Before every Qt header, which defines "slots" as a macro.
-#include "editors/DisplayEditor.h"
-
 #include "editors/ui/DisplayPanels.h"
+
+#include "editors/DisplayEditor.h"
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
 
