@@ -3,6 +3,8 @@
 #include "check/ProjectCheck.h"
 #include "library/ModuleLibrary.h"
 
+#include "../tests/support/LargeProject.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,32 +14,17 @@ namespace {
 
 const z7::ModuleLibrary& benchLibrary() {
     static const z7::ModuleLibrary library = [] {
-        std::string record = "170|2|Forty|Forty items.|";
-        for (int i = 1; i <= 37; ++i) record += "FISS.In" + std::to_string(i) + ".I" + std::to_string(i) + "|";
-        record += "FCSC.K.K|ICSC.N.N|FOSS.Out.Out|\\";
         z7::ModuleLibrary lib;
         std::vector<std::string> messages;
-        lib.loadFromLines({record}, messages);
+        lib.loadFromLines({z7::test::fortyPointRecord()}, messages);
         return lib;
     }();
     return library;
 }
 
-// Instances whose inputs read the outputs of others, as the compile benchmark builds them.
+// The largest project, with 100 rungs of which each reads the coil of the next.
 z7::Project makeProject(int instances) {
-    z7::Project p;
-    p.resetToNew();
-    p.clearInstances();
-    for (int n = 1; n <= instances; ++n) {
-        z7::Jobrecord j;
-        j.name = "M" + std::to_string(n);
-        j.definitionNumber = 170;
-        for (int i = 1; i <= 37; ++i) j.bindings[static_cast<std::size_t>(i)] = "M" + std::to_string((n * 7 + i * 13) % instances + 1) + ".Out";
-        j.bindings[38] = std::to_string(n % 50) + ".5";
-        j.bindings[39] = std::to_string(n % 100);
-        j.bindings[40] = j.name + ".Out";
-        p.appendInstance(j);
-    }
+    z7::Project p = z7::test::largeProject(instances);
     for (int r = 0; r < 100; ++r) {
         z7::LadderRung& rung = p.ladderRows[static_cast<std::size_t>(r)];
         rung.kinds = {8, 2, 2, 2, 2, 2, 2, 9};

@@ -1,8 +1,8 @@
 // The window's event loop while the largest project (1000 instances of 40 points) compiles and is
 // documented: the longest time between two turns of the loop, reported as longest_stall_ms (goal:
 // under 50 ms), beside the time the whole job takes. Run with QT_QPA_PLATFORM=offscreen.
-#include "app/ui/TZ7set1.h"
-#include "compiler/ui/CompilerStatusPanel.h"
+#include "shell/TZ7set1.h"
+#include "driver/ui/CompilerStatusPanel.h"
 #include "doc/ui/DocumentationPanel.h"
 
 #include "../tests/support/LargeProject.h"
