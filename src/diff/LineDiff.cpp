@@ -51,7 +51,9 @@ std::vector<Edit> editScript(const std::vector<std::string>& a, const std::vecto
 std::string range(std::size_t start, std::size_t count) {
     // diff -u numbers from 1 and names the line before an empty range.
     const std::size_t first = count == 0 ? start : start + 1;
-    return std::to_string(first) + (count == 1 ? "" : "," + std::to_string(count));
+    std::string text = std::to_string(first);
+    if (count != 1) text += ',' + std::to_string(count);
+    return text;
 }
 
 }  // namespace
