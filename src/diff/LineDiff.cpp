@@ -58,6 +58,13 @@ std::string range(std::size_t start, std::size_t count) {
 
 }  // namespace
 
+std::vector<bool> keptLines(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<bool> kept(before.size(), false);
+    for (const Edit& e : editScript(before, after))
+        if (e.op == ' ') kept[e.a] = true;
+    return kept;
+}
+
 std::vector<std::string> unifiedLineDiff(const std::vector<std::string>& before, const std::vector<std::string>& after, int context) {
     const std::vector<Edit> edits = editScript(before, after);
     const std::size_t reach = static_cast<std::size_t>(std::max(context, 0));

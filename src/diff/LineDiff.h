@@ -10,4 +10,8 @@ namespace z7 {
 std::vector<std::string> unifiedLineDiff(const std::vector<std::string>& before, const std::vector<std::string>& after,
                                          int context = 3);
 
+// For each line of before, whether a longest common subsequence with after keeps it; the others
+// were removed or moved.
+std::vector<bool> keptLines(const std::vector<std::string>& before, const std::vector<std::string>& after);
+
 }  // namespace z7

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 
 namespace z7 {
 
@@ -115,14 +116,31 @@ void diffInstance(Collector& c, const DiffOptions& o, const Jobrecord& a, const 
     for (int n = 1; n <= last; ++n) c.value("instance", name, entryLabel(o, b.definitionNumber, n), a.binding(n), b.binding(n));
 }
 
+// Instances run in list order, so an instance moved past others is a change of its own.
+void diffInstanceOrder(Collector& c, const std::vector<Jobrecord>& a, const std::vector<Jobrecord>& b,
+                       const std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+    std::vector<std::pair<std::size_t, std::size_t>> byAfter = pairs;
+    std::sort(byAfter.begin(), byAfter.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    std::vector<std::string> before, after;
+    for (const auto& pair : pairs) before.push_back(a[pair.first].name);
+    for (const auto& pair : byAfter) after.push_back(b[pair.second].name);
+    const std::vector<bool> kept = keptLines(before, after);
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        if (!kept[k])
+            c.value("instance", before[k], "position", std::to_string(pairs[k].first + 1), std::to_string(pairs[k].second + 1));
+}
+
 void diffInstances(Collector& c, const DiffOptions& o, const std::vector<Jobrecord>& a, const std::vector<Jobrecord>& b) {
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;  // indexes in a and b, in the order of a
     pairByName(
         a, b, [](const Jobrecord& j) { return j.name; },
         [&](const Jobrecord& j) { c.add("instance", j.name, Change::Removed, moduleName(o, j.definitionNumber)); },
         [&](const Jobrecord& j) { c.add("instance", j.name, Change::Added, moduleName(o, j.definitionNumber)); },
         [&](const Jobrecord& x, const Jobrecord& y) {
+            pairs.emplace_back(static_cast<std::size_t>(&x - a.data()), static_cast<std::size_t>(&y - b.data()));
             if (x != y) diffInstance(c, o, x, y);
         });
+    diffInstanceOrder(c, a, b, pairs);
 }
 
 std::string rungText(const LadderRung& rung) {

@@ -65,6 +65,8 @@ TEST(ProjectDiff, EachEditShowsAsItsOwnLines) {
              p.appendInstance(j);
          },
          {"+ instance PUMP3: Digital output"}},
+        {"an instance moved", [](Project& p) { std::swap(p.instance(p.instanceCount() - 1), p.instance(p.instanceCount())); },
+         {"~ instance PRINTER: position: 30 -> 31"}},
         {"an instance's block", [](Project& p) { instanceNamed(p, "WETWELL").ramStart = 4096; }, {}},
         {"a card", [](Project& p) { p.cardCage.code(1, 2) = 12; }, {"~ card cage 1 slot 2: card: 11 -> 12"}},
         {"the unit type", [](Project& p) { p.cardCage.unitType = z7::CardCage::UnitType::ZEX3; }, {"~ card: unit type: ZEX7 -> ZEX3"}},
