@@ -20,5 +20,6 @@ void addCompile(CLI::App& app, Action& action);
 void addDoc(CLI::App& app, Action& action);
 void addLinkCommands(CLI::App& app, Action& action);  // send, send-os, stop, rtc, watch
 void addCheck(CLI::App& app, Action& action);
+void addDiff(CLI::App& app, Action& action);
 
 }  // namespace z7c

@@ -18,4 +18,7 @@ bool loadLibrary(const std::string& systemDirectory, z7::ModuleLibrary& library)
 // "0" or "1" for the switches that the preferences hold.
 const CLI::Validator& zeroOrOne();
 
+// A JSON string of a project text (single-byte, read as Latin-1).
+std::string jsonText(const std::string& text);
+
 }  // namespace z7c
