@@ -58,14 +58,14 @@ std::string Loader::osImagePath() const {
 
 bool Loader::checkImage(const std::vector<std::string>& image) {
     if (filteredImage(image).empty()) {
-        dialogs_.error("The compiled image is empty: nothing was sent.");
+        fail("The compiled image is empty: nothing was sent.");
         return false;
     }
     // A line that does not fit a frame is refused before the controller is halted or erased.
     for (std::size_t i = 0; i < image.size(); ++i) {
         const auto line = filterLine(image, i);
         if (line && line->size() > MaxProgramLine) {
-            dialogs_.error("Image line " + std::to_string(i + 1) + " is longer than " + std::to_string(MaxProgramLine) +
+            fail("Image line " + std::to_string(i + 1) + " is longer than " + std::to_string(MaxProgramLine) +
                            " characters: nothing was sent.");
             return false;
         }
@@ -76,24 +76,25 @@ bool Loader::checkImage(const std::vector<std::string>& image) {
 bool Loader::checkOsImage() {
     const std::string path = osImagePath();
     if (!fileExists(path)) {
-        dialogs_.error("Cannot find file Z7.DWN in " + systemDirectory_);
+        fail("Cannot find file Z7.DWN in " + systemDirectory_);
         return false;
     }
     std::string bytes, error;
     if (!readFileBytes(path, bytes, error)) {
-        dialogs_.error(error);
+        fail(error);
         return false;
     }
     if (bytes.size() < OsSkipBytes) {
-        dialogs_.error("The OS image " + path + " is shorter than 16384 bytes: nothing was sent.");
+        fail("The OS image " + path + " is shorter than 16384 bytes: nothing was sent.");
         return false;
     }
     return true;
 }
 
 void Loader::sendPgm(Project& project, const CompileHook& compile) {
+    forgetOutcome();
     if (!project.projectPresent) {
-        dialogs_.error("There is no project installed to send.");
+        fail("There is no project installed to send.");
         remote_ = false;
         return;
     }
@@ -104,19 +105,19 @@ void Loader::sendPgm(Project& project, const CompileHook& compile) {
         std::string error;
         const std::string path = pathIn(systemDirectory_, "Intermed.Obj");
         if (!readTextLines(path, image, error)) {
-            dialogs_.error(error);
+            fail(error);
             remote_ = false;
             return;
         }
         // The last image lay on disk since its compile: it is sent only when it is whole.
         if (const std::string damage = imageDamage(image); !damage.empty()) {
-            dialogs_.error("The image " + path + " is damaged (" + damage + "): nothing was sent.");
+            fail("The image " + path + " is damaged (" + damage + "): nothing was sent.");
             remote_ = false;
             return;
         }
     }
     if (project.needToCompile) {
-        dialogs_.error("Project compile resulted in error(s).");
+        fail("Project compile resulted in error(s).");
         remote_ = false;
         return;
     }
@@ -127,6 +128,7 @@ void Loader::sendPgm(Project& project, const CompileHook& compile) {
     reply_.clear();
     const bool remote = remote_;
     if (!link_.OpenTerminal()) {
+        failure_ = PortNotOpened;
         remote_ = false;
         return;
     }
@@ -144,14 +146,22 @@ void Loader::startRemote(Project& project, const CompileHook& compile, const Pas
 }
 
 void Loader::sendOs() {
+    forgetOutcome();
     // Checked before anything is sent: the sequence erases the controller's OS before it reads the file.
     if (!checkOsImage()) return;
-    if (!link_.OpenTerminal()) return;
+    if (!link_.OpenTerminal()) {
+        failure_ = PortNotOpened;
+        return;
+    }
     start(LoaderOperation::SendOs);
 }
 
 void Loader::stopPgm() {
-    if (!link_.OpenTerminal()) return;
+    forgetOutcome();
+    if (!link_.OpenTerminal()) {
+        failure_ = PortNotOpened;
+        return;
+    }
     start(LoaderOperation::StopProgram);
 }
 
@@ -192,9 +202,14 @@ int Loader::commandWait() const { return remote_ ? remoteWait() : CommandWait; }
 
 void Loader::showRepeats() { progress_.repeats = "Repeats=" + std::to_string(totalRepeats_); }
 
+void Loader::fail(const std::string& text) {
+    failure_ = text;
+    dialogs_.error(text);
+}
+
 void Loader::showError(const std::string& text) {
     sequenceTimer_.disable();
-    dialogs_.error(text);
+    fail(text);
     sequenceTimer_.enable();
 }
 
@@ -209,7 +224,7 @@ bool Loader::resendRule(int wait, bool osTransfer) {
             progress_.visible = false;
             closeOsFile();
         }
-        dialogs_.error("Z7 is not responding");
+        fail("Z7 is not responding");
         sequenceTimer_.enable();
         step_ = StepFinished;
         return true;
@@ -228,6 +243,7 @@ std::optional<std::string> Loader::nextImageLine() {
 
 void Loader::tick() {
     if (cancelRequest_) {
+        cancelled_ = active_;
         link_.CloseTerminal();
         remote_ = false;
         return;
@@ -251,7 +267,10 @@ void Loader::tick() {
         const bool program = operation_ == LoaderOperation::SendProgram || operation_ == LoaderOperation::SendProgramToRemote;
         if (program && link_.controllerOsVersion() != ExpectedOsVersion) {
             sequenceTimer_.disable();
-            if (!dialogs_.confirm("Zex7 OS version may be incompatible with load, proceed anyway?")) step_ = StepFinished;
+            if (!dialogs_.confirm("Zex7 OS version may be incompatible with load, proceed anyway?")) {
+                failure_ = "the controller's OS version may be incompatible";
+                step_ = StepFinished;
+            }
             sequenceTimer_.enable();
         }
         ++step_;
@@ -389,7 +408,7 @@ void Loader::osTransfer() {
         const std::string path = osImagePath();
         if (!fileExists(path)) {
             sequenceTimer_.disable();
-            dialogs_.error("Cannot find file Z7.DWN in " + systemDirectory_);
+            fail("Cannot find file Z7.DWN in " + systemDirectory_);
             step_ = StepFinished;
             return;
         }
@@ -490,6 +509,8 @@ void Loader::restartAfterLoad(int wait, char restartCommand, const char* success
 
 void Loader::terminate() {
     active_ = false;
+    // The sequence's last line says where it stopped when no error box did.
+    if (!succeeded_ && failure_.empty()) failure_ = lastLine_;
     progress_.visible = false;
     write("Sequence terminated");
     link_.setComMode(ComMode::Ascii);
@@ -508,6 +529,7 @@ void Loader::closeOsFile() {
 }
 
 void Loader::terminalClosing() {
+    if (active_ && !cancelRequest_ && failure_.empty()) failure_ = "the terminal was closed";
     active_ = false;
     remote_ = false;
     remoteGroupVisible_ = false;
@@ -524,9 +546,26 @@ void Loader::replyReceived(const std::string& frame) {
 void Loader::linkLost() {
     if (!active_) return;
     succeeded_ = false;
+    failure_ = "the link to the controller was lost";
     step_ = StepFinished;
     terminate();
     link_.trimTerminal();
+}
+
+void Loader::forgetOutcome() {
+    failure_.clear();
+    lastLine_.clear();
+    cancelled_ = false;
+    succeeded_ = false;
+}
+
+std::string Loader::outcomeText() const {
+    if (active_) return {};
+    if (cancelled_) return "Download cancelled";
+    const bool stop = operation_ == LoaderOperation::StopProgram;
+    if (succeeded_) return stop ? "Program stopped" : "Download finished";
+    if (failure_.empty()) return {};
+    return (stop ? "Stop failed: " : "Download failed: ") + failure_;
 }
 
 }  // namespace z7

@@ -92,6 +92,10 @@ public:
     // The last sequence reached its closing success line ("Program load successful.", "OS load
     // successful.") or, for "Stop Pgm", sent its stop characters to the end.
     bool succeeded() const { return succeeded_; }
+    // The state line of how the last operation ended: "Download finished", "Download cancelled",
+    // "Download failed: <reason>" (also for one refused before it started); empty while one runs or
+    // before the first.
+    std::string outcomeText() const;
     int totalRepeats() const { return totalRepeats_; }
     const LoadProgress& progress() const { return progress_; }
     bool remote() const { return remote_; }
@@ -106,7 +110,13 @@ public:
 private:
     void start(LoaderOperation operation);
     void send(const std::string& bytes);
-    void write(const std::string& line) { link_.writeLine(line); }
+    void write(const std::string& line) {
+        lastLine_ = line;
+        link_.writeLine(line);
+    }
+    void fail(const std::string& text);  // an error box, remembered as the reason the operation failed
+    void forgetOutcome();
+    static constexpr const char* PortNotOpened = "the port did not open";
     int remoteWait() const;
     int transferWait() const;
     int commandWait() const;
@@ -148,6 +158,9 @@ private:
     PassThroughParameters remoteParameters_;
     LoadProgress progress_;
     bool succeeded_ = false;
+    bool cancelled_ = false;
+    std::string failure_;
+    std::string lastLine_;
     bool active_ = false;
     bool remoteGroupVisible_ = false;  // from the start until the termination, Cancel or the link's loss
 };

@@ -113,6 +113,10 @@ void OnlineLadder::reply(const std::vector<std::string>& fields) {
     if (changed && onChanged) onChanged();
 }
 
+bool OnlineLadder::forced(const std::string& name) const {
+    return forces_.count(name) != 0 || watch_.addressForced(watch_.lookupAddress(name));
+}
+
 bool OnlineLadder::force(const std::string& name, bool on) {
     if (!online()) return false;
     const std::string address = watch_.lookupAddress(name);
@@ -138,13 +142,27 @@ bool OnlineLadder::force(const std::string& name, bool on) {
 
 bool OnlineLadder::release(const std::string& name) {
     const auto at = forces_.find(name);
-    if (at == forces_.end()) return false;
+    if (at == forces_.end()) {
+        // Held from the watch table: released there, so its cells show it too.
+        const std::string address = watch_.lookupAddress(name);
+        if (!watch_.addressForced(address)) return false;
+        watch_.releaseAddress(address);
+        states_.erase(name);
+        if (onChanged) onChanged();
+        return true;
+    }
     const bool sent = send("?" + std::to_string(at->second) + "=Y");
     forces_.erase(at);
     states_.erase(name);  // what the program makes of it is known from the next poll
     watch_.holdPolls(Suppression::AfterCommand);
     if (onChanged) onChanged();
     return sent;
+}
+
+std::vector<std::string> OnlineLadder::forcedNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, slot] : forces_) names.push_back(name);
+    return names;
 }
 
 void OnlineLadder::reset() {

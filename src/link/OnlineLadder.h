@@ -32,12 +32,15 @@ public:
     // Whether a cell passes power (a contact) or is on (a coil); nothing when unknown or not a
     // contact or coil.
     std::optional<bool> powered(int row, int column) const override;
-    bool forced(const std::string& name) const override { return forces_.count(name) != 0; }
+    // Forced from the ladder view or held by a poke slot of the watch table.
+    bool forced(const std::string& name) const override;
 
     // Poke mode on a free slot, then the value; false when the name has no address, no slot is
     // free or the link is not watching.
     bool force(const std::string& name, bool on) override;
     bool release(const std::string& name) override;
+    // The names forced from the ladder view, in order.
+    std::vector<std::string> forcedNames() const;
     // The watch was closed or cleared: nothing polled or forced is known any more.
     void reset() override;
 

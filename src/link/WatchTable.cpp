@@ -5,6 +5,7 @@
 #include "link/Frames.h"
 #include "link/WatchCheck.h"
 
+#include <algorithm>
 
 namespace z7 {
 
@@ -82,16 +83,62 @@ void WatchTable::drop(int row, bool rightPair, const std::string& name) {
 
 void WatchTable::releaseForce(int slot) {
     if (!validSlot(slot)) return;
-    poke_[slot] = false;
+    endPokeMode(slot);
     send("?" + std::to_string(slot) + "=Y\r");
     suppress(Suppression::AfterToggle);
 }
 
 void WatchTable::doubleClickValue(int slot) {
     if (!validSlot(slot)) return;
-    poke_[slot] = !poke_[slot];
+    if (poke_[slot])
+        endPokeMode(slot);
+    else
+        poke_[slot] = true;
     send("?" + std::to_string(slot) + (poke_[slot] ? "=X" : "=Y") + "\r");
     suppress(Suppression::AfterToggle);
+}
+
+void WatchTable::endPokeMode(int slot) {
+    // The controller forces an address, not a slot: one release frees every slot that holds it.
+    const std::string& address = addresses_[static_cast<std::size_t>(slot)];
+    for (int other = 0; other < Slots; ++other)
+        if (other == slot || (!address.empty() && addresses_[static_cast<std::size_t>(other)] == address))
+            poke_[static_cast<std::size_t>(other)] = false;
+}
+
+bool WatchTable::forced(int slot) const {
+    if (!validSlot(slot)) return false;
+    const auto s = static_cast<std::size_t>(slot);
+    return poke_[s] || addressForced(addresses_[s]);
+}
+
+bool WatchTable::addressForced(const std::string& address) const {
+    if (address.empty()) return false;
+    for (std::size_t slot = 0; slot < poke_.size(); ++slot)
+        if (poke_[slot] && addresses_[slot] == address) return true;
+    return false;
+}
+
+std::vector<std::string> WatchTable::forcedVariables() const {
+    std::vector<std::string> names;
+    for (std::size_t slot = 0; slot < poke_.size(); ++slot)
+        if (poke_[slot] && !variables_[slot].empty() &&
+            std::find(names.begin(), names.end(), variables_[slot]) == names.end())
+            names.push_back(variables_[slot]);
+    return names;
+}
+
+void WatchTable::releaseAddress(const std::string& address) {
+    for (int slot = 0; slot < Slots; ++slot)
+        if (poke_[static_cast<std::size_t>(slot)] && addresses_[static_cast<std::size_t>(slot)] == address) {
+            releaseForce(slot);
+            return;
+        }
+}
+
+void WatchTable::releaseAll() {
+    for (int slot = 0; slot < Slots; ++slot)
+        if (poke_[static_cast<std::size_t>(slot)]) releaseForce(slot);
 }
 
 void WatchTable::clickValue(int slot) {

@@ -71,6 +71,16 @@ public:
     void clearTable();   // "Clr Table  ": also releases every force of the controller
     // Ends poke mode on the slot whatever the table believed, releasing a force left by anyone.
     void releaseForce(int slot);
+    // Whether the slot's variable is held: its own poke mode or another slot's on the same address.
+    bool forced(int slot) const;
+    // Whether a slot in poke mode holds the address.
+    bool addressForced(const std::string& address) const;
+    // The names of the slots in poke mode, each once.
+    std::vector<std::string> forcedVariables() const;
+    // Releases the address where a slot in poke mode holds it.
+    void releaseAddress(const std::string& address);
+    // Releases every slot in poke mode, one command per address.
+    void releaseAll();
     void reset();        // New: the table is not part of the project
     void pollTick();     // Timer3
 
@@ -100,6 +110,8 @@ private:
     void processLine(const std::string& line);
     // A poke the variable cannot hold is refused with a message before anything is sent.
     bool pokeFits(int slot) const;
+    // Poke mode off on the slot and on every slot holding the same address.
+    void endPokeMode(int slot);
     static bool validSlot(int slot) { return slot > 0 && slot < Slots && slot != 15; }
 
     ControllerLink& link_;

@@ -16,6 +16,8 @@ struct MainActions {
     // Setup menu.
     QAction* comPort = nullptr;
     QAction* preferences = nullptr;
+    // Online menu.
+    QAction* releaseAll = nullptr;
     // Toolbar.
     QToolButton* openButton = nullptr;
     std::vector<QAction*> recent;  // "Name1" to "Name10" of the "Open Proj" drop-down

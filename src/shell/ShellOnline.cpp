@@ -7,6 +7,7 @@
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "editors/ui/TelemetryPanels.h"
+#include "link/Forces.h"
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/ProblemsController.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <filesystem>
 #include <utility>
 
 using z7ui::toQt;
@@ -93,6 +95,7 @@ void TZ7set1::linkChanged() {
     if (!terminal_) return;
     terminal_->refresh();
     z7::LinkSession& link = session_->link();
+    if (std::exchange(loaderWasRunning_, link.loader().running()) && !link.loader().running()) showLoaderOutcome();
     const z7::LoadProgress& p = link.loader().progress();
     if (p.visible) {
         loaderShowsProgress_ = true;
@@ -103,21 +106,46 @@ void TZ7set1::linkChanged() {
         loadProgress_->hide();
     }
     if (!link.link().terminalVisible() && !terminal_->isHidden()) terminal_->hide();
+    showForced();
     if (link.watch().visible())
         watchPanel_->refresh();
     else if (!watchPanel_->isHidden())
         watchPanel_->hide();
 }
 
+bool TZ7set1::askBeforeOnline(z7::OnlineOperation operation) {
+    session_->link().configure(session_->preferences());
+    const z7::TSeComm32& port = session_->link().port();
+    const z7::Project& project = session_->project();
+    const std::string question =
+        z7::onlineQuestion(operation, project.projectPresent ? std::filesystem::path(project.fileName).stem().string() : std::string(), port.Port(), port.devicePath());
+    return dialogs().confirmAction(question, z7::onlineActionCaption(operation));
+}
+
+bool TZ7set1::offerCancelOfRunningSequence() {
+    z7::Loader& loader = session_->link().loader();
+    if (!loader.running()) return false;
+    // A second sequence over a running one would interleave both; the user may end the first.
+    if (dialogs().confirmAction(z7::CancelRunningDownloadQuestion, "Cancel download")) loader.cancel();
+    return true;
+}
+
+void TZ7set1::showLoaderOutcome() {
+    if (const std::string outcome = session_->link().loader().outcomeText(); !outcome.empty())
+        statusPanels_[2]->setText(toQt(outcome));
+}
+
 void TZ7set1::sendPgmClicked() {
     if (compilerStatus_->running() || !problems_->allowSend()) return;
+    if (offerCancelOfRunningSequence()) return;
     collapseLibraryTabs();
-    session_->link().configure(session_->preferences());
+    // Without a project there is nothing to compile or to ask about: the loader says so.
+    if (session_->project().projectPresent && !askBeforeOnline(z7::OnlineOperation::SendProgram)) return;
     const auto send = [this] {
         session_->link().loader().sendPgm(session_->project(), nullptr);
         showLinkPage();
+        if (!session_->link().loader().running()) showLoaderOutcome();
     };
-    // Without a project there is nothing to compile: the loader says so.
     if (session_->project().projectPresent)
         whenCompiled(send);
     else
@@ -125,11 +153,12 @@ void TZ7set1::sendPgmClicked() {
 }
 
 void TZ7set1::remoteStartClicked() {
-    if (compilerStatus_->running()) return;
-    session_->link().configure(session_->preferences());
+    if (compilerStatus_->running() || offerCancelOfRunningSequence()) return;
+    if (!askBeforeOnline(z7::OnlineOperation::SendProgramToRemote)) return;
     const auto start = [this, parameters = terminal_->remoteParameters()] {
         session_->link().loader().startRemote(session_->project(), nullptr, parameters);
         showLinkPage();
+        if (!session_->link().loader().running()) showLoaderOutcome();
     };
     if (session_->project().projectPresent)
         whenCompiled(start);
@@ -138,15 +167,17 @@ void TZ7set1::remoteStartClicked() {
 }
 
 void TZ7set1::sendOsClicked() {
-    session_->link().configure(session_->preferences());
+    if (offerCancelOfRunningSequence() || !askBeforeOnline(z7::OnlineOperation::SendOs)) return;
     session_->link().loader().sendOs();
     showLinkPage();
+    if (!session_->link().loader().running()) showLoaderOutcome();
 }
 
 void TZ7set1::stopPgmClicked() {
-    session_->link().configure(session_->preferences());
+    if (offerCancelOfRunningSequence() || !askBeforeOnline(z7::OnlineOperation::StopProgram)) return;
     session_->link().loader().stopPgm();
     showLinkPage();
+    if (!session_->link().loader().running()) showLoaderOutcome();
 }
 
 void TZ7set1::sendRtcClicked() {
@@ -195,6 +226,27 @@ void TZ7set1::closeWatch() {
     session_->link().watch().close();
     watchPanel_->hide();
     if (ladderEditor_) ladderEditor_->updateOnline();
+    showForced();
+}
+
+void TZ7set1::showForced() {
+    z7::Session& s = *session_;
+    const std::size_t count = z7::forcedVariables(s.link().watch(), s.onlineLadder()).size();
+    forcedIndicator_->setText(QString("FORCED %1").arg(count));
+    forcedIndicator_->setVisible(count > 0);
+}
+
+void TZ7set1::releaseAllClicked() {
+    z7::Session& s = *session_;
+    const std::vector<std::string> forced = z7::forcedVariables(s.link().watch(), s.onlineLadder());
+    if (forced.empty()) {
+        dialogs().message("No variable is forced.");
+        return;
+    }
+    const z7::TSeComm32& port = s.link().port();
+    if (!dialogs().confirmAction(z7::releaseAllQuestion(forced, port.Port(), port.devicePath()), "Release All")) return;
+    z7::releaseAllForces(s.link().watch(), s.onlineLadder());
+    linkChanged();
 }
 
 void TZ7set1::listErrorsClicked() { showInFront(panel("Compiler Status")); }

@@ -125,6 +125,7 @@ void TZ7set1::buildPanels() {
 
     watchPanel_ = new WatchPanel(s.link().watch(), area);
     connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
+    connect(watchPanel_, &WatchPanel::releaseAllClicked, this, &TZ7set1::releaseAllClicked);
     registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"});
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);

@@ -144,6 +144,8 @@ void TZ7set1::buildMenus() {
     QMenu* setup = menuBar()->addMenu("&Setup");
     actions_.comPort = setup->addAction("&Com Port", this, &TZ7set1::comPortClicked);
     actions_.preferences = setup->addAction("&Preferences", this, &TZ7set1::preferencesClicked);
+    QMenu* online = menuBar()->addMenu("&Online");
+    actions_.releaseAll = online->addAction("&Release All", this, &TZ7set1::releaseAllClicked);
 }
 
 void TZ7set1::buildToolbar() {
@@ -209,6 +211,12 @@ void TZ7set1::buildStatusBar() {
         if (widths[i]) statusPanels_[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(statusPanels_[i], widths[i] ? 0 : 1);
     }
+    // Shown while this session holds variables forced in the controller.
+    forcedIndicator_ = new QLabel;
+    forcedIndicator_->setObjectName("ForcedIndicator");
+    forcedIndicator_->setStyleSheet("QLabel { color: white; background: red; font-weight: bold; padding: 0 4px; }");
+    forcedIndicator_->hide();
+    statusBar()->addPermanentWidget(forcedIndicator_);
 }
 
 void TZ7set1::buildClientArea() {

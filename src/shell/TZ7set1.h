@@ -3,6 +3,7 @@
 // editor panel over its client area, and turns menu, toolbar and panel events into session calls.
 // It redraws from the session's events.
 #include "app/Mode.h"
+#include "link/OnlineQuestions.h"
 #include "session/Session.h"
 #include "shell/MainActions.h"
 #include "shell/PanelRegistry.h"
@@ -116,6 +117,7 @@ public:
     DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
     ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
     QLabel* statusPanel(int index) const { return statusPanels_[index]; }  // 0 to 2
+    QLabel* forcedIndicator() const { return forcedIndicator_; }
     QRadioButton* modeButton(z7::Mode mode) const { return modeButtons_[static_cast<int>(mode)]; }
     QLineEdit* osAtLastSave() const { return osAtLastSave_; }
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
@@ -143,6 +145,7 @@ public Q_SLOTS:
     void sendRtcClicked();
     void closeTerminalClicked();
     void closeWatch();
+    void releaseAllClicked();
     void generateClicked();
     // Redraws the terminal page and the load progress after the link's timers ran.
     void linkChanged();
@@ -206,6 +209,12 @@ private:
     void whenCompiled(std::function<void()> then);
     // After a link command: the page in front when the link opened.
     void showLinkPage();
+    // Configures the link and asks (default No) before operation touches the controller.
+    bool askBeforeOnline(z7::OnlineOperation operation);
+    void showLoaderOutcome();
+    // While a sequence runs, asks whether to cancel it; whether one ran.
+    bool offerCancelOfRunningSequence();
+    void showForced();
 
     std::unique_ptr<z7::Session> session_;
     int subscription_ = 0;
@@ -234,6 +243,7 @@ private:
     WatchPanel* watchPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
+    bool loaderWasRunning_ = false;     // its end puts the outcome on the state line
     QPointer<TBasEditForm> basicEditor_;
     CardCagePanel* cardPanel_ = nullptr;
     ModuleWorkspacePanel* workspacePanel_ = nullptr;
@@ -242,6 +252,7 @@ private:
     ModuleTreePanel* treePanel_ = nullptr;
     ProblemsController* problems_ = nullptr;
     QLabel* statusPanels_[3] = {};
+    QLabel* forcedIndicator_ = nullptr;
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;

@@ -66,6 +66,7 @@ TEST(Loader, ProgramDownloadSendsTheFilteredImage) {
     EXPECT_EQ(rig.loader.progress().gauge, 100);
     EXPECT_FALSE(rig.loader.progress().visible);
     EXPECT_EQ(rig.link.comMode(), ComMode::Ascii);
+    EXPECT_EQ(rig.loader.outcomeText(), "Download finished");
     EXPECT_TRUE(rig.port.PortOpen());  // the page and port stay open
     // The restarted controller's greeting shows on the terminal again.
     rig.line.runForMs(200);
@@ -248,21 +249,25 @@ TEST(Loader, FailureRows) {
         std::vector<std::string> dialogs;
         std::vector<std::string> lines;  // terminal lines that must appear
         bool nothingSent;
+        std::string outcome;  // the state line the window shows
     };
     auto sendPgm = [](LinkRig& r) { r.loader.sendPgm(r.project, {}); };
     const Case cases[] = {
         {"no project", [](LinkRig& r) { r.project.projectPresent = false; }, sendPgm,
-         {"error: There is no project installed to send."}, {}, true},
+         {"error: There is no project installed to send."}, {}, true,
+         "Download failed: There is no project installed to send."},
         {"link does not open",
          [](LinkRig& r) {
              r.writeImage(Image);
              r.port.setDeviceOverride("/nonexistent/z7");
              r.dialogs.abortRetryAnswers = {Dialogs::AbortRetry::Abort};
          },
-         sendPgm, {"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"}, {}, true},
+         sendPgm, {"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"}, {}, true,
+         "Download failed: the port did not open"},
         {"compile leaves errors", [](LinkRig& r) { r.project.needToCompile = true; },
          [](LinkRig& r) { r.loader.sendPgm(r.project, [](Project&, std::vector<std::string>&) {}); },
-         {"error: Project compile resulted in error(s)."}, {}, true},
+         {"error: Project compile resulted in error(s)."}, {}, true,
+         "Download failed: Project compile resulted in error(s)."},
         {"image line too long",
          [](LinkRig& r) {
              auto lines = Image;
@@ -271,11 +276,13 @@ TEST(Loader, FailureRows) {
              lines[5] += "\\";
              r.writeImage(lines);
          },
-         sendPgm, {"error: Image line 6 is longer than 248 characters: nothing was sent."}, {}, true},
-        {"no Intermed.Obj", [](LinkRig&) {}, sendPgm, {}, {}, true},
+         sendPgm, {"error: Image line 6 is longer than 248 characters: nothing was sent."}, {}, true,
+         "Download failed: Image line 6 is longer than 248 characters: nothing was sent."},
+        {"no Intermed.Obj", [](LinkRig&) {}, sendPgm, {}, {}, true, "Download failed: Cannot open"},
         {"master not in pass-through", [](LinkRig& r) { r.writeImage(Image); r.simulator.faults().noPassThrough = true; },
          [](LinkRig& r) { r.loader.startRemote(r.project, {}, {}); }, {},
-         {"Z3/Z7 master not ready to pass pgm through", "Sequence terminated"}, false},
+         {"Z3/Z7 master not ready to pass pgm through", "Sequence terminated"}, false,
+         "Download failed: Z3/Z7 master not ready to pass pgm through"},
         {"os version declined",
          [](LinkRig& r) {
              r.writeImage(Image);
@@ -283,10 +290,11 @@ TEST(Loader, FailureRows) {
              r.dialogs.confirmAnswers = {false};
          },
          sendPgm, {"confirm: Zex7 OS version may be incompatible with load, proceed anyway?"}, {"Sequence terminated"},
-         false},
-        {"os file missing", [](LinkRig&) {}, [](LinkRig& r) { r.loader.sendOs(); }, {}, {}, true},
+         false, "Download failed: the controller's OS version may be incompatible"},
+        {"os file missing", [](LinkRig&) {}, [](LinkRig& r) { r.loader.sendOs(); }, {}, {}, true,
+         "Download failed: Cannot find file Z7.DWN in "},
         {"os file too short", [](LinkRig& r) { r.system.write("z7.dwn", std::string(16383, 'x')); },
-         [](LinkRig& r) { r.loader.sendOs(); }, {}, {}, true},
+         [](LinkRig& r) { r.loader.sendOs(); }, {}, {}, true, "Download failed: The OS image "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,6 +315,8 @@ TEST(Loader, FailureRows) {
         EXPECT_TRUE(rig.simulator.local().erasedSectors.empty());
         EXPECT_TRUE(rig.simulator.remote().erasedSectors.empty());
         EXPECT_FALSE(rig.loader.remote());
+        // Where the reason is a file's path, the line starts with it.
+        EXPECT_EQ(rig.loader.outcomeText().substr(0, c.outcome.size()), c.outcome);
     }
     // The three file problems name what is missing.
     LinkRig missing;
@@ -437,6 +447,7 @@ TEST(Loader, CancelClosesThePageWithoutTerminationOrEndFrame) {
     EXPECT_FALSE(rig.wrote("Sequence terminated"));
     EXPECT_TRUE(rig.simulator.passingThrough());  // no end frame after Cancel
     EXPECT_FALSE(rig.loader.remote());
+    EXPECT_EQ(rig.loader.outcomeText(), "Download cancelled");
 }
 
 TEST(Loader, DeviceVanishingEndsTheSequence) {
@@ -450,6 +461,7 @@ TEST(Loader, DeviceVanishingEndsTheSequence) {
     EXPECT_EQ(rig.written().back(), "Sequence terminated");
     EXPECT_FALSE(rig.port.PortOpen());
     EXPECT_FALSE(rig.loader.succeeded());
+    EXPECT_EQ(rig.loader.outcomeText(), "Download failed: the link to the controller was lost");
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 

@@ -259,6 +259,41 @@ TEST_F(Watch, ReleasingAForceEndsPokeModeInTheController) {
     EXPECT_FALSE(rig.watch.pokeMode(2));
 }
 
+// The controller forces an address: a variable in two slots is held in both and freed by one release.
+TEST_F(Watch, AVariableInTwoSlotsIsForcedAndReleasedAsOne) {
+    rig.watch.drop(2, false, "Pump.Run");
+    rig.watch.drop(2, true, "Pump.Run");  // slot 17
+    rig.watch.drop(3, false, "Tank.Level");
+    rig.watch.doubleClickValue(2);
+    EXPECT_TRUE(rig.watch.forced(17));  // shown held, though its own cell is not in poke mode
+    EXPECT_FALSE(rig.watch.pokeMode(17));
+    EXPECT_FALSE(rig.watch.forced(3));
+    rig.watch.doubleClickValue(17);
+    EXPECT_EQ(rig.watch.forcedVariables(), std::vector<std::string>{"Pump.Run"});
+    commands();
+
+    rig.watch.doubleClickValue(17);
+    EXPECT_EQ(commands(), std::vector<std::string>{"?17=Y"});
+    for (const int slot : {2, 17}) {
+        EXPECT_FALSE(rig.watch.pokeMode(slot)) << slot;
+        EXPECT_FALSE(rig.watch.forced(slot)) << slot;
+    }
+    EXPECT_TRUE(rig.watch.forcedVariables().empty());
+    rig.watch.clickValue(2);  // released: a click pokes nothing
+    EXPECT_TRUE(commands().empty());
+
+    // Release All: one command per address, whichever slots hold it.
+    rig.watch.doubleClickValue(2);
+    rig.watch.doubleClickValue(17);
+    rig.watch.doubleClickValue(3);
+    EXPECT_EQ(rig.watch.forcedVariables(), (std::vector<std::string>{"Pump.Run", "Tank.Level"}));
+    commands();
+    rig.watch.releaseAll();
+    EXPECT_EQ(commands(), (std::vector<std::string>{"?2=Y", "?3=Y"}));
+    EXPECT_TRUE(rig.watch.forcedVariables().empty());
+    EXPECT_FALSE(rig.simulator.slotPokeMode(3));
+}
+
 TEST_F(Watch, LosingTheLineWhileWatchingIsReported) {
     rig.line.hangUp();
     rig.line.runForMs(2);

@@ -89,11 +89,13 @@ TEST_F(OnlineLadderWindow, ColoursFollowTheProgramAndForcingFromTheLadder) {
     EXPECT_TRUE(green(0, 0));
     EXPECT_NE(colour(0, 0), colour(0, 7));  // forced cells are told apart
     EXPECT_EQ(ladder().model()->index(0, 0).data(Qt::ToolTipRole).toString(), "PUMP1RUN.In = 1 (forced)");
+    EXPECT_EQ(w().forcedIndicator()->text(), "FORCED 2");
     screenshot("online-ladder");
 
     choose(0, 0, "Release");  // the input module gives back the card's 0
     EXPECT_TRUE(line->runUntil([&] { return !green(0, 7); }, 10'000));
     EXPECT_FALSE(green(0, 0));
+    EXPECT_EQ(w().forcedIndicator()->text(), "FORCED 1");
 
     w().closeWatch();
     EXPECT_TRUE(ladder().onlineMark()->isHidden());
@@ -117,6 +119,18 @@ TEST_F(OnlineLadderWindow, ANameDraggedFromTheLadderLandsInTheWatch) {
     QDropEvent dropped(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &dropped);
     EXPECT_EQ(w().session().link().watch().variable(1), "PUMP1RUN.In");
+
+    // Held from the watch: the ladder marks it as forced, and its Release frees it there.
+    const auto markedForced = [&] { return contact.data(Qt::ToolTipRole).toString().endsWith("(forced)"); };
+    w().session().link().watch().doubleClickValue(1);
+    line->runForMs(1100);
+    EXPECT_TRUE(markedForced());
+    EXPECT_EQ(w().forcedIndicator()->text(), "FORCED 1");
+    choose(0, 0, "Release");
+    EXPECT_FALSE(w().session().link().watch().pokeMode(1));
+    line->runForMs(1100);
+    EXPECT_FALSE(markedForced());
+    EXPECT_TRUE(w().forcedIndicator()->isHidden());
 
     // The watch's slot 1 now answers for the user; the ladder keeps its colours from other slots.
     choose(0, 0, "Force On");

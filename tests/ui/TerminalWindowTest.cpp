@@ -4,6 +4,7 @@
 #include "shell/TZ7set1.h"
 #include "driver/ui/CompilerStatusPanel.h"
 #include "uikit/LoadProgressPanel.h"
+#include "link/OnlineQuestions.h"
 #include "link/ui/TerminalPanel.h"
 
 #include "JobWait.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +48,11 @@ protected:
         const auto lines = shownLines();
         return std::count(lines.begin(), lines.end(), text) > 0;
     }
+    // The question the window asks before operation, as the scripted dialogs record it.
+    std::string asked(z7::OnlineOperation operation, const std::string& project = "PUMPSTN") {
+        return "confirm: " + z7::onlineQuestion(operation, project, 1, w().session().link().port().devicePath());
+    }
+    std::string stateLine() const { return window->statusPanel(2)->text().toStdString(); }
 };
 
 TEST_F(TerminalWindow, StartsClosedInAsciiModeWithTheRemoteDefaults) {
@@ -133,7 +140,8 @@ TEST_F(TerminalWindow, SendPgmCompilesTheExampleAndDownloadsIt) {
     ASSERT_TRUE(z7::readTextLines(dir.file("Z7System/Intermed.Obj"), image, message));
     EXPECT_EQ(simulator.local().programLines, z7::Loader::filteredImage(image));
     EXPECT_TRUE(simulator.local().securityInstalled);
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{asked(z7::OnlineOperation::SendProgram)});
+    EXPECT_EQ(stateLine(), "Download finished");
     // The page and the port stay open; the toolbar sends again without a compile.
     EXPECT_FALSE(page().isHidden());
     w().actions().sendPgm->trigger();
@@ -154,6 +162,7 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     w().sendPgmClicked();
     z7::test::waitForCompile(w());
     EXPECT_EQ(dialogs.shown.back(), "error: Project compile resulted in error(s).");
+    EXPECT_EQ(stateLine(), "Download failed: Project compile resulted in error(s).");
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(w().panel("Compiler Status")->isHidden());
@@ -166,7 +175,10 @@ TEST_F(TerminalWindow, SendPgmRefusesWhatCannotBeSent) {
     dialogs.abortRetryAnswers = {z7::Dialogs::AbortRetry::Abort};
     w().sendPgmClicked();
     z7::test::waitForCompile(w());
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"});
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{
+                                 asked(z7::OnlineOperation::SendProgram, ""),
+                                 "abortRetry: Error Opening COM1: /nonexistent/z7: No such file or directory"}));
+    EXPECT_EQ(stateLine(), "Download failed: the port did not open");
     EXPECT_TRUE(page().isHidden());
     EXPECT_FALSE(loader().running());
 }
@@ -184,12 +196,13 @@ TEST_F(TerminalWindow, CancelInTheMiddleClosesThePageAndTheNextDownloadWorks) {
     EXPECT_TRUE(w().loadProgress()->isHidden());
     EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(shows("Sequence terminated"));
+    EXPECT_EQ(stateLine(), "Download cancelled");
 
     w().sendPgmClicked();
     z7::test::waitForCompile(w());
     ASSERT_TRUE(runSequence());
     EXPECT_TRUE(loader().succeeded());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>(2, asked(z7::OnlineOperation::SendProgram)));
 }
 
 TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
@@ -201,7 +214,8 @@ TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
     EXPECT_TRUE(shows("No reply from Z7."));
     EXPECT_EQ(shownLines().back(), "Sequence terminated");
     EXPECT_TRUE(w().loadProgress()->isHidden());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{asked(z7::OnlineOperation::SendProgram)});
+    EXPECT_EQ(stateLine(), "Download failed: No reply from Z7.");
 
     simulator.faults().silent = false;
     w().sendPgmClicked();
@@ -214,6 +228,7 @@ TEST_F(TerminalWindow, SilenceAndAVanishingDeviceEndTheSequenceOnThePage) {
     EXPECT_TRUE(w().loadProgress()->isHidden());
     EXPECT_FALSE(w().session().link().port().PortOpen());
     EXPECT_FALSE(loader().succeeded());
+    EXPECT_EQ(stateLine(), "Download failed: the link to the controller was lost");
     EXPECT_TRUE(w().menuBar()->isEnabled());
 }
 
@@ -263,7 +278,67 @@ TEST_F(TerminalWindow, SendOsAndStopPgm) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "^K "), 3);
     EXPECT_EQ(lines.back(), "Sequence terminated");
     EXPECT_TRUE(loader().succeeded());
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{asked(z7::OnlineOperation::SendOs, ""),
+                                                       asked(z7::OnlineOperation::StopProgram, "")}));
+}
+
+// No, the default, leaves the controller alone: nothing compiled, no port opened, no byte sent.
+TEST_F(TerminalWindow, EveryOperationOnTheControllerAsksFirstAndNoSendsNothing) {
+    std::ofstream(dir.file("Z7System/z7.dwn"), std::ios::binary) << std::string(0x4000 + 128, 'o');
+    openExample();
+    struct Case {
+        z7::OnlineOperation operation;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {z7::OnlineOperation::SendProgram, [&] { w().actions().sendPgm->trigger(); }},
+        {z7::OnlineOperation::SendOs, [&] { click("Send OS"); }},
+        {z7::OnlineOperation::StopProgram, [&] { click("Stop Pgm"); }},
+        {z7::OnlineOperation::SendProgramToRemote, [&] {
+             for (QPushButton* b : page().remoteGroup()->findChildren<QPushButton*>())
+                 if (b->text() == "Start") b->click();
+         }},
+    };
+    w().terminalClicked();
+    click("PgmToRemote");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(z7::onlineActionCaption(c.operation));
+        dialogs.shown.clear();
+        dialogs.confirmAnswers = {false};
+        c.click();
+        line->runForMs(2000);
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{asked(c.operation)});
+        EXPECT_FALSE(loader().running());
+        EXPECT_FALSE(w().compilerStatus()->running());
+        EXPECT_TRUE(w().project().needToCompile);
+        EXPECT_EQ(simulator.bytesIn(), 0u);
+    }
+}
+
+// A second Send Pgm offers to cancel the running download instead of starting another.
+TEST_F(TerminalWindow, SendPgmDuringADownloadOffersToCancelIt) {
+    openExample();
+    w().sendPgmClicked();
+    z7::test::waitForCompile(w());
+    ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 5; }, 60'000));
+    const std::string cancelQuestion = std::string("confirm: ") + z7::CancelRunningDownloadQuestion;
+    dialogs.shown.clear();
+    dialogs.confirmAnswers = {false};
+    w().sendPgmClicked();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{cancelQuestion});
+    ASSERT_TRUE(runSequence());
+    EXPECT_TRUE(loader().succeeded());
+    EXPECT_EQ(simulator.local().programRestarts, 1);
+
+    w().sendPgmClicked();
+    ASSERT_TRUE(line->runUntil([&] { return loader().running() && loader().step() >= z7::Loader::Transfer; }, 60'000));
+    dialogs.shown.clear();
+    w().sendPgmClicked();  // Yes
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{cancelQuestion});
+    line->runForMs(3000);
+    EXPECT_FALSE(loader().running());
+    EXPECT_EQ(simulator.local().programRestarts, 1);
+    EXPECT_EQ(stateLine(), "Download cancelled");
 }
 
 TEST_F(TerminalWindow, ClosingTheWindowClosesThePortAndTheOsImage) {

@@ -2,6 +2,7 @@
 // values polled once a second, pokes typed and held, and what goes wrong on the way.
 #include "uikit/DatabaseDrop.h"
 #include "driver/ui/CompilerStatusPanel.h"
+#include "link/OnlineQuestions.h"
 #include "link/ui/WatchModel.h"
 #include "link/ui/WatchPanel.h"
 
@@ -9,7 +10,9 @@
 #include "LinkWindow.h"
 #include "PointerEvents.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -111,6 +115,64 @@ TEST_F(WatchWindow, ShowsValuesThatChangeAndAPokeThatHolds) {
     EXPECT_NE(background(3, 3), QColor(Qt::yellow));
     EXPECT_EQ(simulator.watchCommands().back(), "?18=Y");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// What the session holds forced is counted in the status bar and marked in every cell of the
+// variable; one release frees it in all of them; Release All asks first and frees everything.
+TEST_F(WatchWindow, ForcedVariablesAreCountedMarkedAndReleasedTogether) {
+    const QLabel* indicator = w().forcedIndicator();
+    const auto forcedMark = [&](int row) { return at(row, 1).data(Qt::ForegroundRole).value<QBrush>().color() == Qt::red; };
+    const std::string other = w().compilerStatus()->lastCompile()->symbols.floats.rows()[1].name;
+    ASSERT_TRUE(drop(3, 0, name));  // slot 3
+    ASSERT_TRUE(drop(4, 0, name));  // slot 4, the same variable
+    ASSERT_TRUE(drop(5, 0, other));
+    line->runForMs(1100);
+    EXPECT_TRUE(indicator->isHidden());
+
+    doubleClick(3, 1);
+    line->runForMs(1100);
+    EXPECT_FALSE(indicator->isHidden());
+    EXPECT_EQ(indicator->text(), "FORCED 1");
+    EXPECT_TRUE(forcedMark(3));
+    EXPECT_TRUE(forcedMark(4));  // held through slot 3
+    EXPECT_FALSE(forcedMark(5));
+    doubleClick(4, 1);
+    line->runForMs(1100);
+    EXPECT_EQ(indicator->text(), "FORCED 1");  // one variable, two cells
+
+    doubleClick(4, 1);  // released in one cell: both show it
+    line->runForMs(1100);
+    for (const int row : {3, 4}) {
+        EXPECT_NE(background(row, 1), QColor(Qt::yellow)) << row;
+        EXPECT_FALSE(forcedMark(row)) << row;
+    }
+    EXPECT_TRUE(indicator->isHidden());
+
+    doubleClick(3, 1);
+    doubleClick(5, 1);
+    line->runForMs(1100);
+    EXPECT_EQ(indicator->text(), "FORCED 2");
+    const std::string question =
+        "confirm: " + z7::releaseAllQuestion({std::min(name, other), std::max(name, other)}, 1,
+                                             w().session().link().port().devicePath());
+    dialogs.shown.clear();
+    dialogs.confirmAnswers = {false};
+    w().actions().releaseAll->trigger();
+    line->runForMs(1100);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{question});
+    EXPECT_EQ(indicator->text(), "FORCED 2");
+    EXPECT_TRUE(simulator.slotPokeMode(3));
+
+    QTest::mouseClick(panel().button("Release All"), Qt::LeftButton);
+    line->runForMs(1100);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>(2, question));
+    EXPECT_TRUE(indicator->isHidden());
+    EXPECT_FALSE(simulator.slotPokeMode(3));
+    EXPECT_FALSE(simulator.slotPokeMode(5));
+    EXPECT_FALSE(forcedMark(5));
+
+    w().actions().releaseAll->trigger();
+    EXPECT_EQ(dialogs.shown.back(), "message: No variable is forced.");
 }
 
 // The grid is told of the cells that changed and of no other: a poll that brings a new value

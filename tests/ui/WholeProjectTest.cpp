@@ -33,6 +33,7 @@
 #include "ladder/LadderCell.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
+#include "link/OnlineQuestions.h"
 #include "basic/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
@@ -558,6 +559,11 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     EXPECT_TRUE(has(terminalLines(), "Program load successful."));
     EXPECT_EQ(simulator.local().programLines, z7::Loader::filteredImage(image));
     EXPECT_TRUE(simulator.local().securityInstalled);
+    // It asked first, naming the project and the port.
+    const std::string asked = z7::onlineQuestion(z7::OnlineOperation::SendProgram, "WETWELL", 1,
+                                                 w().session().link().port().devicePath());
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"confirm: " + asked});
+    dialogs.shown.clear();
     shot("12-send-program");
 
     showDatabase(DatabaseKind::Float);

@@ -16,10 +16,10 @@ int WatchModel::rowCount(const QModelIndex& parent) const { return parent.isVali
 int WatchModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 4; }
 
 WatchModel::Shown WatchModel::current(int row, int column) const {
-    if (row == 0) return {toQt(z7::WatchTable::headers()[static_cast<std::size_t>(column)]), false};
+    if (row == 0) return {toQt(z7::WatchTable::headers()[static_cast<std::size_t>(column)])};
     const int slot = WatchPanel::slotOf(row, column);
-    if (!WatchPanel::isValueColumn(column)) return {toQt(watch_.variable(slot)), false};
-    return {toQt(watch_.value(slot)), watch_.pokeMode(slot)};
+    if (!WatchPanel::isValueColumn(column)) return {toQt(watch_.variable(slot))};
+    return {toQt(watch_.value(slot)), watch_.pokeMode(slot), watch_.forced(slot)};
 }
 
 QVariant WatchModel::data(const QModelIndex& index, int role) const {
@@ -32,6 +32,12 @@ QVariant WatchModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (index.row() == 0) return headerBrush_;
         if (cell.poke) return QBrush(Qt::yellow);
+        return {};
+    case Qt::ForegroundRole:
+        if (cell.forced) return QBrush(Qt::red);
+        return {};
+    case Qt::ToolTipRole:
+        if (cell.forced) return QString("FORCED");
         return {};
     default:
         return {};
@@ -61,8 +67,9 @@ void WatchModel::refresh(const QModelIndex& editing) {
             Shown& was = shown(row, column);
             if (now == was) continue;
             if (editing.isValid() && editing.row() == row && editing.column() == column) {
-                // A change would be written into the open editor: only the mark is taken.
+                // A change would be written into the open editor: only the marks are taken.
                 was.poke = now.poke;
+                was.forced = now.forced;
                 continue;
             }
             was = now;

@@ -21,7 +21,7 @@ public:
     // A value typed into a value cell is handed on as valueEdited; refresh shows what the table made of it.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // Takes the table's names, values and poke marks. The cell being edited (if any) keeps the
+    // Takes the table's names, values, poke and forced marks. The cell being edited (if any) keeps the
     // text shown in its editor until the edit ends.
     void refresh(const QModelIndex& editing = {});
 
@@ -32,6 +32,7 @@ private:
     struct Shown {
         QString text;
         bool poke = false;
+        bool forced = false;  // held in the controller, by this cell or another
         bool operator==(const Shown&) const = default;
     };
     Shown current(int row, int column) const;

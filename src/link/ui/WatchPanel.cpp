@@ -130,7 +130,8 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
         const char* name;
         int left;
     };
-    const Button buttons[] = {{"Clr Values", "BitBtn16", 8}, {"Clr Table  ", "BitBtn17", 100}, {"Cancel", "BitBtn18", 449}};
+    const Button buttons[] = {{"Clr Values", "BitBtn16", 8}, {"Clr Table  ", "BitBtn17", 100},
+                               {"Release All", "ReleaseAll", 192}, {"Cancel", "BitBtn18", 449}};
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
@@ -144,6 +145,8 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
         watch_.clearTable();
         refresh();
     });
+    // The window asks first and releases the ladder view's forces too.
+    connect(button("Release All"), &QPushButton::clicked, this, &WatchPanel::releaseAllClicked);
     connect(button("Cancel"), &QPushButton::clicked, this, &WatchPanel::cancelClicked);
 }
 

@@ -50,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void cancelClicked();
+    void releaseAllClicked();
 
 private:
     void cellEdited(int slot, const QString& text);
