@@ -41,8 +41,6 @@ void ProjectCommands::startNew(Project& project) {
     project.controllerOsVersion = ProgramVersion;
     project.needToCompile = false;
     project.needToSave = false;
-    project.projectPresent = false;
-    project.entriesChanged = false;
 }
 
 void ProjectCommands::replaceWith(Project&& next) {
@@ -50,6 +48,10 @@ void ProjectCommands::replaceWith(Project&& next) {
     // rungs), so nothing of theirs is left over in the one that comes in.
     for (const auto& hook : resetHooks_) hook();
     auto onMarksChanged = std::move(project_.onMarksChanged);
+    // Once a project was opened or a module saved, downloads stay allowed for the session; the
+    // editors' own mark is theirs to clear.
+    next.projectPresent = next.projectPresent || project_.projectPresent;
+    next.entriesChanged = project_.entriesChanged;
     project_ = std::move(next);
     project_.onMarksChanged = std::move(onMarksChanged);
 }

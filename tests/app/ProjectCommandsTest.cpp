@@ -154,6 +154,12 @@ TEST_F(ProjectCommandsTest, ASuccessfulOpenResetsTheOwnersOnceAndReplacesTheProj
     EXPECT_EQ(project.projectNotes, "");
     EXPECT_EQ(project.instance(2).name, "PUMP");
     EXPECT_FALSE(project.needToSave);
+
+    // New replaces it too, but a download stays allowed once a project was opened.
+    commands.newProject();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(project.instanceCount(), 1);
+    EXPECT_TRUE(project.projectPresent);
 }
 
 TEST_F(ProjectCommandsTest, SaveForcesTheZxnExtension) {
