@@ -32,73 +32,79 @@ void ProjectCommands::changed() const {
 }
 
 bool ProjectCommands::guard() {
-    if (!project_.needToSave) return true;
-    if (!dialogs_.confirm("Project has changed, OK to delete?")) return false;
-    project_.needToSave = false;
-    return true;
+    // The mark stays until the project is really replaced: a cancelled or failed open keeps it.
+    return !project_.needToSave || dialogs_.confirm("Project has changed, OK to delete?");
 }
 
-void ProjectCommands::resetProject() {
-    project_.resetToNew();
-    project_.controllerOsVersion = ProgramVersion;
-    project_.needToCompile = false;
-    project_.needToSave = false;
+void ProjectCommands::startNew(Project& project) {
+    project.resetToNew();
+    project.controllerOsVersion = ProgramVersion;
+    project.needToCompile = false;
+    project.needToSave = false;
+}
+
+void ProjectCommands::replaceWith(Project&& next) {
+    // The owners reset their state against the old project first (the ladder editor empties its
+    // rungs), so nothing of theirs is left over in the one that comes in.
     for (const auto& hook : resetHooks_) hook();
+    auto onMarksChanged = std::move(project_.onMarksChanged);
+    // Once a project was opened or a module saved, downloads stay allowed for the session; the
+    // editors' own mark is theirs to clear.
+    next.projectPresent = next.projectPresent || project_.projectPresent;
+    next.entriesChanged = project_.entriesChanged;
+    project_ = std::move(next);
+    project_.onMarksChanged = std::move(onMarksChanged);
+}
+
+void ProjectCommands::replaceWithNew() {
+    Project next;
+    startNew(next);
+    replaceWith(std::move(next));
+    changed();
 }
 
 void ProjectCommands::newProject() {
-    if (!guard()) return;
-    resetProject();
-    changed();
+    if (guard()) replaceWithNew();
 }
 
-void ProjectCommands::readInto(const std::string& path) {
-    project_.fileName = path;
-    const ProjectFileResult result = readProjectFile(path, project_, library_);
+bool ProjectCommands::readReplacing(const std::string& path) {
+    Project next;
+    startNew(next);
+    next.fileName = path;
+    const ProjectFileResult result = readProjectFile(path, next, library_);
     if (!result.ok()) {
-        dialogs_.error(result.message);
-        resetProject();
-        return;
+        std::string message = result.message;
+        if (message.find(path) == std::string::npos) message += "\n" + path;
+        dialogs_.error(message);
+        return false;
     }
-    project_.fileName = path;
-    project_.projectPresent = true;
+    next.fileName = path;
+    next.projectPresent = true;
+    next.needToSave = false;
+    next.needToCompile = true;
+    replaceWith(std::move(next));
     preferences_.rememberProject(path);
-}
-
-void ProjectCommands::finishOpen() {
-    project_.needToSave = false;
-    project_.needToCompile = !project_.fileName.empty();
     changed();
+    return true;
 }
 
 void ProjectCommands::openProject() {
     if (!guard()) return;
-    resetProject();
     const auto path = dialogs_.chooseOpenFile(preferences_.projectDirectory, "Project Files...*.*|*.*", "Z7");
-    if (path) readInto(*path);
-    // A cancelled dialog leaves the new project, which still wants a compile before a download.
-    project_.needToSave = false;
-    project_.needToCompile = !path || !project_.fileName.empty();
-    changed();
+    if (path) readReplacing(*path);
 }
 
 void ProjectCommands::openRecent(const std::string& caption) {
     if (!guard()) return;
-    resetProject();
     if (caption.size() <= 3) {
-        changed();
+        replaceWithNew();
         return;
     }
-    readInto(caption);
-    finishOpen();
+    readReplacing(caption);
 }
 
 bool ProjectCommands::openPath(const std::string& path) {
-    if (!guard()) return false;
-    resetProject();
-    readInto(path);
-    finishOpen();
-    return !project_.fileName.empty();
+    return guard() && readReplacing(path);
 }
 
 bool ProjectCommands::saveProject() {

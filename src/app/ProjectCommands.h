@@ -26,7 +26,8 @@ public:
     void newProject();
     void openProject();
     void openRecent(const std::string& caption);
-    // Opens a path as Open does after its dialog; false when nothing was read.
+    // Opens a path as Open does after its dialog; false when nothing was read (the open project
+    // stays as it was).
     bool openPath(const std::string& path);
     bool saveProject();
     bool saveProjectAs();
@@ -37,7 +38,8 @@ public:
 
     std::string caption() const { return std::string("V") + ProgramVersion + "  " + project_.fileName; }
 
-    // Other owners reset their state with New (compile errors, RAM map, watch list, ...).
+    // Other owners reset their state when the project is replaced (compile errors, RAM map, watch
+    // list, ...); they are not called when an open was cancelled or failed.
     void addResetHook(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
     // Called after the project was replaced or saved (lists, caption, recent names to refresh).
     std::function<void()> onProjectChanged;
@@ -46,9 +48,11 @@ public:
 
 private:
     bool guard();
-    void resetProject();
-    void readInto(const std::string& path);
-    void finishOpen();
+    static void startNew(Project& project);
+    void replaceWith(Project&& next);
+    void replaceWithNew();
+    // Reads into a fresh project and puts it in place only when the read succeeded.
+    bool readReplacing(const std::string& path);
     void changed() const;
 
     Project& project_;

@@ -46,7 +46,8 @@ struct BasicReplaceResult {
 // New reads the template from the SYSTEM directory; the open and save dialogs' filters.
 inline const char* const BasicTemplateName = "Z7Basic.Tpl";
 inline const char* const BasicOpenFilter = "Basic Text Files|*.BAS|Text Files|*.TXT|All Files|*.*";
-inline const char* const BasicSaveFilter = "Text File|*.TXT";
+// BASIC sources are saved as .BAS; text files and any file stay choices.
+inline const char* const BasicSaveFilter = "Basic Text Files|*.BAS|Text Files|*.TXT|All Files|*.*";
 
 // "1,234,567" with the given separator.
 std::string withThousands(long long value, std::string_view separator = ",");

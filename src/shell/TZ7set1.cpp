@@ -199,6 +199,7 @@ void TZ7set1::buildToolbar() {
         if (*button.hint) action->setToolTip(button.hint);
         actions_.*button.action = action;
     }
+    actions_.compile->setShortcut(Qt::Key_F9);
     actions_.listErrors->setEnabled(false);
 }
 

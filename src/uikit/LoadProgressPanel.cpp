@@ -1,4 +1,5 @@
 #include "uikit/LoadProgressPanel.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -19,6 +20,7 @@ LoadProgressPanel::LoadProgressPanel(QWidget* parent)
     cancel_->setObjectName("ProgressCancelButton");
     cancel_->setGeometry(208, 82, 81, 28);
     connect(cancel_, &QPushButton::clicked, this, &LoadProgressPanel::cancelClicked);
+    z7::exposeCaptions(this);
 }
 
 void LoadProgressPanel::showProgress(const QString& caption, const QString& label, int value, const QColor& colour,

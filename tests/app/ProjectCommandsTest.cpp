@@ -79,23 +79,28 @@ TEST_F(ProjectCommandsTest, GuardKeepsAnUnsavedProjectOnNo) {
     EXPECT_FALSE(project.needToCompile);
 }
 
-TEST_F(ProjectCommandsTest, FailedOrCancelledOpenLeavesANewProject) {
+TEST_F(ProjectCommandsTest, FailedOrCancelledOpenKeepsTheOpenProjectAndItsMarks) {
     struct Case {
         const char* what;
         std::string fileContent;  // empty: no such file; "-": dialog cancelled
         const char* message;      // start of the error shown, or "" for none
-        bool needToCompile;
     };
     const Case cases[] = {
-        {"not a project", "hello\r\n", "error: Referenced file is not Z7/Z3 program.", false},
-        {"bad number", "!Unit type|\r\n9|0\r\n!C\r\n0|x|\r\n", "error: Project file ", false},
-        {"missing file", "", "error: Cannot open ", false},
-        {"cancelled", "-", "", true},
+        {"not a project", "hello\r\n", "error: Referenced file is not Z7/Z3 program."},
+        {"bad number", "!Unit type|\r\n9|0\r\n!C\r\n0|x|\r\n", "error: Project file "},
+        {"missing file", "", "error: Cannot open "},
+        {"cancelled", "-", ""},
     };
+    const std::string opened = writeProject("PUMP.zxn");
+    open(opened);
+    int resets = 0;
+    commands.addResetHook([&resets] { ++resets; });
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project.instance(2).bindings[1] = "edited";
         commands.storeNotes("old notes");
-        project.needToSave = false;  // saved a moment ago
         dialogs.shown.clear();
+        dialogs.confirmAnswers = {true};  // OK to delete the changes
         const std::string path = dir.file("X.zxn");
         std::filesystem::remove(path);
         if (c.fileContent == "-") {
@@ -104,25 +109,57 @@ TEST_F(ProjectCommandsTest, FailedOrCancelledOpenLeavesANewProject) {
             if (!c.fileContent.empty()) dir.write("X.zxn", c.fileContent);
             open(path);
         }
-        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown[0], "confirm: Project has changed, OK to delete?");
         if (*c.message) {
-            ASSERT_EQ(dialogs.shown.size(), 1u);
-            EXPECT_EQ(dialogs.shown[0].rfind(c.message, 0), 0u) << dialogs.shown[0];
-            if (c.fileContent != "hello\r\n") {
-                EXPECT_NE(dialogs.shown[0].find(path), std::string::npos);
-            }
+            ASSERT_EQ(dialogs.shown.size(), 2u);
+            EXPECT_EQ(dialogs.shown[1].rfind(c.message, 0), 0u) << dialogs.shown[1];
+            EXPECT_NE(dialogs.shown[1].find(path), std::string::npos) << dialogs.shown[1];
         } else {
-            EXPECT_TRUE(dialogs.shown.empty());
+            EXPECT_EQ(dialogs.shown.size(), 1u);
         }
-        EXPECT_EQ(project.instanceCount(), 1);
-        EXPECT_EQ(project.instance(1).name, "System");
-        EXPECT_EQ(project.projectNotes, "");
-        EXPECT_EQ(project.fileName, "");
-        EXPECT_EQ(commands.caption(), "V5.63  ");
-        EXPECT_FALSE(project.needToSave);
-        EXPECT_EQ(project.needToCompile, c.needToCompile);
-        EXPECT_TRUE(preferences.recentProjects.empty());
+        EXPECT_EQ(resets, 0);
+        ASSERT_EQ(project.instanceCount(), 2);
+        EXPECT_EQ(project.instance(2).bindings[1], "edited");
+        EXPECT_EQ(project.projectNotes, "old notes");
+        EXPECT_EQ(project.fileName, opened);
+        EXPECT_EQ(commands.caption(), "V5.63  " + opened);
+        EXPECT_TRUE(project.needToSave);
+        EXPECT_TRUE(project.needToCompile);
+        EXPECT_TRUE(project.projectPresent);
+        EXPECT_EQ(preferences.recentProjects, std::vector<std::string> {opened});
     }
+    // Neither a failed open from the recent list nor one from the command line replaces it.
+    dialogs.shown.clear();
+    dialogs.confirmAnswers = {true, true};
+    commands.openRecent(dir.file("gone.zxn"));
+    EXPECT_FALSE(commands.openPath(dir.file("gone.zxn")));
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(project.fileName, opened);
+    EXPECT_TRUE(project.needToSave);
+}
+
+TEST_F(ProjectCommandsTest, ASuccessfulOpenResetsTheOwnersOnceAndReplacesTheProject) {
+    int resets = 0;
+    bool marksCallbackKept = false;
+    commands.addResetHook([&resets] { ++resets; });
+    project.onMarksChanged = [&marksCallbackKept] { marksCallbackKept = true; };
+    commands.storeNotes("old notes");
+    marksCallbackKept = false;
+    dialogs.confirmAnswers = {true};
+    open(writeProject("PUMP.zxn"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(marksCallbackKept);
+    EXPECT_EQ(project.projectNotes, "");
+    EXPECT_EQ(project.instance(2).name, "PUMP");
+    EXPECT_FALSE(project.needToSave);
+
+    // New replaces it too, but a download stays allowed once a project was opened.
+    commands.newProject();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(project.instanceCount(), 1);
+    EXPECT_TRUE(project.projectPresent);
 }
 
 TEST_F(ProjectCommandsTest, SaveForcesTheZxnExtension) {

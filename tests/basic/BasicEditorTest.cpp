@@ -173,6 +173,9 @@ TEST_F(BasicEditorRules, OpenAndSaveAs) {
     EXPECT_EQ(editor.saveName(), dir.file("bas/COPY.BAS"));
     EXPECT_FALSE(editor.modified());
     EXPECT_EQ(dialogs.fileDialogTitles, (std::vector<std::string>{"Open BAS File", "Save RTF File"}));
+    // Both dialogs offer BASIC sources first, then text files and any file.
+    EXPECT_EQ(dialogs.fileDialogFilters,
+              std::vector<std::string>(2, "Basic Text Files|*.BAS|Text Files|*.TXT|All Files|*.*|BAS"));
 
     // Save writes to the save name without asking.
     ASSERT_TRUE(editor.save({"D"}));

@@ -56,14 +56,18 @@ public:
     }
     // The titles of the titled file dialogs, in order; they answer from fileAnswers too.
     std::vector<std::string> fileDialogTitles;
-    std::optional<std::string> openFileDialog(const std::string& title, const std::string&, const std::string&,
-                                              const std::string&) override {
+    // Their filters and default extensions: "FILTER|EXTENSION".
+    std::vector<std::string> fileDialogFilters;
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string&, const std::string& filter,
+                                              const std::string& extension) override {
         fileDialogTitles.push_back(title);
+        fileDialogFilters.push_back(filter + "|" + extension);
         return nextFile();
     }
     std::optional<std::string> saveFileDialog(const std::string& title, const std::string&, const std::string&,
-                                              const std::string&, const std::string&) override {
+                                              const std::string& filter, const std::string& extension) override {
         fileDialogTitles.push_back(title);
+        fileDialogFilters.push_back(filter + "|" + extension);
         return nextFile();
     }
 

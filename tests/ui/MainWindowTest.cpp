@@ -9,17 +9,22 @@
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "doc/ui/VariableSearchPanel.h"
+#include "uikit/GridRows.h"
 
+#include "JobWait.h"
 #include "TestApplication.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,12 +34,15 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using z7::DatabaseKind;
 using z7::Mode;
@@ -602,3 +610,150 @@ TEST_F(MainWindow, NewClosesEveryEditorOfTheOldProject) {
     for (const char* editor : editors) EXPECT_TRUE(w.panel(editor)->isHidden()) << editor;
 }
 
+
+TEST_F(MainWindow, OpenThatIsCancelledOrFailsKeepsTheProjectItsMarkAndItsEditors) {
+    withLibrary();
+    TZ7set1& w = start();
+    const std::string path = dir.file("pump.zxn");
+    dialogs.fileAnswers.push_back(path);
+    w.saveClicked();
+    w.project().projectNotes = "pump station";
+    w.project().markChanged();
+    w.showInFront(w.panel("Table Editor"));
+    dir.write("notes.txt", "not a project\r\n");
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> chosen;
+        const char* error;  // "" for none
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, ""},
+        {"not a project", dir.file("notes.txt"), "Referenced file is not Z7/Z3 program."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        dialogs.fileAnswers = {c.chosen};
+        w.openClicked();
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.front(), "confirm: Project has changed, OK to delete?");
+        if (*c.error) {
+            ASSERT_EQ(dialogs.shown.size(), 2u);
+            EXPECT_NE(dialogs.shown[1].find(c.error), std::string::npos) << dialogs.shown[1];
+            EXPECT_NE(dialogs.shown[1].find(*c.chosen), std::string::npos) << dialogs.shown[1];
+        } else {
+            EXPECT_EQ(dialogs.shown.size(), 1u);
+        }
+        EXPECT_EQ(w.project().projectNotes, "pump station");
+        EXPECT_EQ(w.windowTitle().toStdString(), "V5.63  " + path);
+        EXPECT_TRUE(w.actions().save->isEnabled());
+        EXPECT_EQ(w.statusPanel(2)->text().toStdString(), "  Need to save...  Need to compile...");
+        EXPECT_FALSE(w.panel("Table Editor")->isHidden()) << "the open project's editor stays";
+    }
+}
+
+TEST_F(MainWindow, CaptionsAreTheAccessibleNamesOfTheirControls) {
+    withLibrary();
+    TZ7set1& w = start();
+    const QList<QWidget*> widgets = w.findChildren<QWidget*>();
+    auto named = [&widgets](const QString& name) {
+        return std::any_of(widgets.begin(), widgets.end(), [&name](const QWidget* widget) {
+            if (widget->accessibleName() != name) return false;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+            return accessible && accessible->text(QAccessible::Name) == name;
+        });
+    };
+    for (const char* caption : {"Category...", "Data Base...", "Data Size...", "Spec Grouping...", "Row Type:",
+                                "Font Size:", "Com Mode:", "Start", "Word Length:", "Select Z7 Cards",
+                                "Documentation File Name:", "Card to Drag:", "TLM Array Entries:"})
+        EXPECT_TRUE(named(caption)) << caption;
+
+    // Every titled group of the panels, and every field a label is the buddy of, carries its caption.
+    for (const QWidget* panel : w.panels())
+        for (const QGroupBox* box : panel->findChildren<QGroupBox*>())
+            if (!box->title().isEmpty()) {
+                EXPECT_EQ(box->accessibleName(), QString(box->title()).remove('&'));
+            }
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        if (label->buddy() && !label->text().isEmpty()) {
+            EXPECT_FALSE(label->buddy()->accessibleName().isEmpty()) << label->text().toStdString();
+        }
+}
+
+TEST_F(MainWindow, NoCaptionOrAddressIsClippedAtActualSize) {
+    withLibrary();
+    TZ7set1& w = start();
+    w.show();
+
+    // Every group of "Communications Setup" is wide enough for its title and its choices.
+    w.comPortClicked();
+    for (const QGroupBox* box : w.communicationsPanel()->findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(box->title().toStdString());
+        EXPECT_LE(box->minimumSizeHint().width(), box->width());
+        for (const QRadioButton* radio : box->findChildren<QRadioButton*>())
+            if (!radio->text().isEmpty()) {
+                EXPECT_LE(radio->sizeHint().width(), radio->width()) << radio->text().toStdString();
+                EXPECT_LT(radio->geometry().right(), box->width()) << radio->text().toStdString();
+            }
+    }
+
+    // The Debug grids show the whole address next to a long name.
+    w.modeButton(Mode::Debug)->click();
+    DatabaseTabs* db = w.databaseTabs();
+    for (const DatabaseKind kind : {DatabaseKind::Float, DatabaseKind::Status, DatabaseKind::String}) {
+        db->setCurrentIndex(static_cast<int>(kind));
+        QTableWidget* grid = db->grid(kind);
+        SCOPED_TRACE(grid->objectName().toStdString());
+        const std::vector<std::vector<std::string>> rows = {
+            {"Station.Reservoir.LevelAverage", "-12345.678", "FFFFFF", "7"}};
+        z7ui::fillGrid(grid, rows);
+        QApplication::processEvents();
+        const int address = 2;
+        const int needed = grid->fontMetrics().horizontalAdvance("FFFFFF");
+        EXPECT_GE(grid->columnWidth(address), needed);
+        EXPECT_GE(grid->columnWidth(address), grid->horizontalHeader()->fontMetrics().horizontalAdvance("Address"));
+        EXPECT_LE(grid->columnViewportPosition(address) + grid->columnWidth(address), grid->viewport()->width());
+    }
+}
+
+TEST_F(MainWindow, KeysCompileStepThroughTheLibraryTabsAndCancelPanels) {
+    withLibrary();
+    TZ7set1& w = start();
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    for (int i = 0; i < 100 && !w.isActiveWindow(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+
+    // Ctrl+Tab steps forward through the library tabs, wrapping; Ctrl+Shift+Tab back.
+    LibraryTabs* tabs = w.libraryTabs();
+    tabs->setCurrentIndex(tabs->count() - 1);
+    w.projectModules()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(tabs->isOpen()) << "the tabs take the focus and open";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);
+
+    // Escape in a panel does what its Cancel or Close does; an edit in a field of it comes first.
+    w.preferencesClicked();
+    QWidget* preferences = w.panel("Preferences");
+    ASSERT_TRUE(preferences->isVisible());
+    QLineEdit* field = preferences->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(preferences->isVisible());
+    w.notesClicked();
+    QWidget* notes = w.panel("UserNotes");
+    ASSERT_TRUE(notes->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(notes->isVisible());
+
+    // F9 compiles.
+    w.project().markChanged();
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_TRUE(w.panel("Compiler Status")->isVisible());
+    z7::test::waitForCompile(w);
+}

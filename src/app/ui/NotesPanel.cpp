@@ -1,6 +1,8 @@
 #include "app/ui/NotesPanel.h"
 
 #include "app/ProjectCommands.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +21,8 @@ NotesPanel::NotesPanel(z7::ProjectCommands& commands, QWidget* parent)
     auto* close = new QPushButton("&Close", this);
     close->setGeometry(290, 375, 100, 30);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    z7::escapeClicks(this, close);
+    z7::exposeCaptions(this);
 }
 
 void NotesPanel::showNotes() {

@@ -2,6 +2,8 @@
 #include "uikit/QtText.h"
 
 #include "app/Preferences.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,6 +48,8 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setGeometry(150, 270, 90, 30);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    z7::escapeClicks(this, cancel);
+    z7::exposeCaptions(this);
 }
 
 void PreferencesPanel::load() {

@@ -1,4 +1,5 @@
 #include "basic/ui/BasicSearchDialog.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -70,6 +71,7 @@ BasicSearchDialog::BasicSearchDialog(Kind kind, QWidget* parent) : QDialog(paren
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
+    z7::exposeCaptions(this);
 }
 
 void BasicSearchDialog::show(const z7::BasicSearch& search, const std::u16string& replacement) {

@@ -5,6 +5,7 @@
 #include "basic/ui/BasicHighlighter.h"
 #include "basic/ui/BasicSearchDialog.h"
 #include "basic/ui/BasicTextEdit.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -130,6 +131,7 @@ TBasEditForm::TBasEditForm(z7::Dialogs& dialogs, std::string systemDirectory, st
     showFileState();
     updateEditActions();
     text_->setFocus();
+    z7::exposeCaptions(this);
 }
 
 TBasEditForm::~TBasEditForm() = default;

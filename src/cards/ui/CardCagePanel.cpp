@@ -1,6 +1,8 @@
 #include "cards/ui/CardCagePanel.h"
 
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -346,6 +348,8 @@ CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
         chooserGroups_[index] = group;
     }
     refresh();
+    z7::escapeClicks(this, closeButton_);
+    z7::exposeCaptions(this);
 }
 
 QRadioButton* CardCagePanel::chooserItem(z7::IoChooser c, int item) const {

@@ -8,6 +8,8 @@
 #include "compiler/ui/SpeechModels.h"
 #include "compiler/ui/TableListPage.h"
 #include "library/ProjectLists.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -47,6 +49,8 @@ SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::SpeechEditor& edi
     buildFormatBox();
     synthesizer_ = new SpeechSynthesizer({}, this);
     showSpeaker();
+    z7::escapeClicks(this, button("Cancel"));
+    z7::exposeCaptions(this);
 }
 
 void SpeechReportPanel::buildFields() {

@@ -8,6 +8,8 @@
 #include "compiler/ui/TableGridModel.h"
 #include "compiler/ui/TableListPage.h"
 #include "library/ProjectLists.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -62,6 +64,8 @@ TableEditorPanel::TableEditorPanel(z7::TableEditor& editor, QWidget* parent)
     cancel_ = new QPushButton("Cancel", this);
     cancel_->setGeometry(437, 383, 100, 26);
     connect(cancel_, &QPushButton::clicked, this, &TableEditorPanel::cancelClicked);
+    z7::escapeClicks(this, cancel_);
+    z7::exposeCaptions(this);
 }
 
 void TableEditorPanel::buildFields() {

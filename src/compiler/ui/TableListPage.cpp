@@ -2,6 +2,7 @@
 
 #include "app/Text.h"
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ TableListPage::TableListPage(const QString& caption, QWidget* parent) : QWidget(
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    z7::exposeCaptions(this);
 }
 
 void TableListPage::fill(std::vector<std::string> names) {

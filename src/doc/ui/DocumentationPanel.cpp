@@ -2,6 +2,8 @@
 
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,6 +68,8 @@ DocumentationPanel::DocumentationPanel(LoadProgressPanel* progress, QLabel* stat
     connect(generate_, &QPushButton::clicked, this, &DocumentationPanel::generateClicked);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &DocumentationPanel::cancel);
+    z7::escapeClicks(this, cancel_);
+    z7::exposeCaptions(this);
 }
 
 DocumentationPanel::~DocumentationPanel() = default;

@@ -2,6 +2,8 @@
 #include "uikit/QtText.h"
 
 #include "doc/VariableSearch.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@ VariableSearchPanel::VariableSearchPanel(z7::VariableSearch& search, QWidget* pa
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setGeometry(439, 376, 90, 30);
     connect(cancel, &QPushButton::clicked, this, &VariableSearchPanel::cancelClicked);
+    z7::escapeClicks(this, cancel);
+    z7::exposeCaptions(this);
 }
 
 void VariableSearchPanel::refresh() {

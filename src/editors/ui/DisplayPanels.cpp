@@ -3,6 +3,8 @@
 #include "editors/DisplayEditor.h"
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -264,6 +266,8 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
         editor_.cancel();
         refresh();
     });
+    z7::escapeClicks(this, cancel_);
+    z7::exposeCaptions(this);
 }
 
 QRadioButton* DisplayEditorPanel::fontButton(int font) const { return static_cast<QRadioButton*>(fonts_->button(font)); }
@@ -343,6 +347,7 @@ DisplaysPage::DisplaysPage(z7::DisplayEditor& editor, DisplayEditorPanel& panel,
         showList();
     });
     connect(&panel_, &DisplayEditorPanel::saved, this, &DisplaysPage::showList);
+    z7::exposeCaptions(this);
 }
 
 std::string DisplaysPage::selectedLine() const {

@@ -4,6 +4,8 @@
 
 #include "editors/TelemetryWorkbox.h"
 #include "editors/ui/DisplayPanels.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -121,6 +123,7 @@ MultiplierPanel::MultiplierPanel(z7::TelemetryWorkbox& workbox, QWidget* parent)
         choices_->setExclusive(true);
         Q_EMIT chosen();
     });
+    z7::exposeCaptions(this);
 }
 
 QRadioButton* MultiplierPanel::choice(int index) const { return static_cast<QRadioButton*>(choices_->button(index)); }
@@ -137,6 +140,7 @@ SpecialFieldsPanel::SpecialFieldsPanel(z7::TelemetryWorkbox& workbox, QWidget* p
             Q_EMIT chosen();
         });
     }
+    z7::exposeCaptions(this);
 }
 
 TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWidget* parent)
@@ -185,6 +189,7 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     auto* gridLabel = new QLabel("TLM Array Entries:", this);
     gridLabel->setGeometry(8, 64, 200, 16);
     grid_ = new TelemetryGrid(workbox_, this);
+    gridLabel->setBuddy(grid_);
     grid_->setObjectName("TLMGrid");
     grid_->setGeometry(8, 82, 380, 326);
     gridLabel->setBuddy(grid_);
@@ -256,6 +261,8 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
         });
         buttons_.push_back(button);
     }
+    z7::escapeClicks(this, button("Cancel"));
+    z7::exposeCaptions(this);
 }
 
 QRadioButton* TelemetryWorkboxPanel::typeButton(int index) const { return static_cast<QRadioButton*>(types_->button(index)); }
@@ -372,6 +379,7 @@ TelemetryArraysPage::TelemetryArraysPage(z7::TelemetryWorkbox& workbox, Telemetr
     connect(newRx_, &QPushButton::clicked, this, [open] { open(TelemetryMode::Rx); });
     connect(newTx_, &QPushButton::clicked, this, [open] { open(TelemetryMode::Tx); });
     connect(&panel_, &TelemetryWorkboxPanel::closed, this, &TelemetryArraysPage::showLists);
+    z7::exposeCaptions(this);
 }
 
 void TelemetryArraysPage::showLists() {

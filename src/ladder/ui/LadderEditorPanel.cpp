@@ -3,6 +3,8 @@
 #include "uikit/DatabaseDrop.h"
 #include "uikit/DropField.h"
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -132,6 +134,8 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     buildCoilPanel();
     setTabOrder(kinds_->buttons().last(), grid_);
     showButtonPictures();
+    z7::escapeClicks(this, close_);
+    z7::exposeCaptions(this);
 }
 
 void LadderEditorPanel::buildCoilPanel() {

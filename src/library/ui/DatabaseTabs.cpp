@@ -70,6 +70,11 @@ DatabaseTabs::DatabaseTabs(QWidget* parent) : QTabWidget(parent) {
         grid->setObjectName(QString("Grid") + z7::letterOf(tab.kind));
         grid->setHorizontalHeaderLabels(tab.gridHeaders);
         grid->verticalHeader()->hide();
+        // The side is narrow: value and address columns take what their texts need, so an address
+        // is never cut off, and the name column the rest (the telemetry grids scroll).
+        QHeaderView* header = grid->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        if (tab.gridHeaders.size() <= 4) header->setSectionResizeMode(0, QHeaderView::Stretch);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         stack->addWidget(list);
         stack->addWidget(grid);

@@ -2,6 +2,8 @@
 
 #include "uikit/QtText.h"
 #include "library/DefinitionPanel.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -157,6 +159,8 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
     connect(database_, &QButtonGroup::idClicked, this, [this](int id) { panel_.chooseDatabase(id); });
     connect(size_, &QButtonGroup::idClicked, this, [this](int id) { panel_.chooseSize(id); });
     connect(grouping_, &QButtonGroup::idClicked, this, [this](int id) { panel_.chooseGrouping(id); });
+    z7::escapeClicks(this, cancel_);
+    z7::exposeCaptions(this);
 }
 
 void DefinitionPanelWidget::showDefinition(const QString& name) {

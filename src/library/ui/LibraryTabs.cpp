@@ -1,11 +1,13 @@
 #include "library/ui/LibraryTabs.h"
 
 #include "library/ModuleLibrary.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -16,8 +18,10 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(new QLabel("Modules Available:"));
+        auto* caption = new QLabel("Modules Available:");
+        layout->addWidget(caption);
         auto* list = new QListWidget;
+        caption->setBuddy(list);
         list->setObjectName(QString("LibraryList%1").arg(category));
         layout->addWidget(list);
         lists_[category] = list;
@@ -54,6 +58,23 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
         if (widget(index) == basicPage_) Q_EMIT basicEntered();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from anywhere in the window; the tab row
+    // takes the focus, so the control opens as it does for a click.
+    const struct {
+        QKeySequence keys;
+        int step;
+    } steps[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+    for (const auto& s : steps) {
+        auto* shortcut = new QShortcut(s.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = s.step] {
+            setCurrentIndex((currentIndex() + step + count()) % count());
+            tabBar()->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
+    z7::exposeCaptions(this);
 }
 
 void LibraryTabs::fill(const z7::ModuleLibrary& library) {

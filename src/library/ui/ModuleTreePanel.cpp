@@ -2,6 +2,7 @@
 
 #include "uikit/QtText.h"
 #include "library/ModuleTree.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -65,6 +66,7 @@ ModuleTreePanel::ModuleTreePanel(z7::ModuleTree& tree, QWidget* parent)
         top += 36;
         connect(button, &QPushButton::clicked, this, command.run);
     }
+    z7::exposeCaptions(this);
 }
 
 QPushButton* ModuleTreePanel::button(const QString& caption) const {

@@ -3,6 +3,8 @@
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
 #include "library/ModuleWorkspace.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -155,6 +157,8 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     setTabOrder(text_, save_);
     setTabOrder(save_, cancel_);
     setTabOrder(cancel_, toggle_);
+    z7::escapeClicks(this, cancel_);
+    z7::exposeCaptions(this);
 }
 
 void ModuleWorkspacePanel::opened() {

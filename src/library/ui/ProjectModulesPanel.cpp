@@ -2,6 +2,7 @@
 
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +36,7 @@ ProjectModulesPanel::ProjectModulesPanel(QWidget* parent) : QGroupBox("Modules i
         left += 66;
         connect(button, &QPushButton::clicked, this, entry.signal);
     }
+    z7::exposeCaptions(this);
 }
 
 QListWidget* ProjectModulesPanel::list(int category) const {

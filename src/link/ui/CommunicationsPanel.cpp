@@ -4,6 +4,8 @@
 #include "link/PortMap.h"
 #include "app/Preferences.h"
 #include "app/UserFolders.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -26,13 +28,15 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
         const std::vector<std::string>& items;
         int z7::Preferences::*member;
         QRect box;
+        int columns;
     };
     const ChoiceGroup choices[] = {
-        {"Port:", z7::portCaptions(), &z7::Preferences::port, QRect(8, 20, 170, 196)},
-        {"Baud Rate:", z7::baudRateCaptions(), &z7::Preferences::baudRate, QRect(184, 20, 153, 174)},
-        {"Protocol:", z7::protocolCaptions(), &z7::Preferences::protocol, QRect(184, 198, 84, 62)},
-        {"Parity:", z7::parityCaptions(), &z7::Preferences::parity, QRect(8, 220, 170, 94)},
-        {"Word Length:", z7::wordLengthCaptions(), &z7::Preferences::wordLength, QRect(272, 198, 65, 116)},
+        {"Port:", z7::portCaptions(), &z7::Preferences::port, QRect(8, 20, 170, 196), 1},
+        {"Baud Rate:", z7::baudRateCaptions(), &z7::Preferences::baudRate, QRect(184, 20, 153, 174), 1},
+        // One under the other below the baud rates: a column of 65 pixels cut the "Word Length:" title short.
+        {"Protocol:", z7::protocolCaptions(), &z7::Preferences::protocol, QRect(184, 198, 153, 60), 1},
+        {"Parity:", z7::parityCaptions(), &z7::Preferences::parity, QRect(8, 220, 170, 94), 1},
+        {"Word Length:", z7::wordLengthCaptions(), &z7::Preferences::wordLength, QRect(184, 260, 153, 54), 4},
     };
     int g = 0;
     for (const ChoiceGroup& choice : choices) {
@@ -40,10 +44,13 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
         box->setGeometry(choice.box);
         auto* group = new QButtonGroup(this);
         const int count = static_cast<int>(choice.items.size());
-        const int step = std::min(22, (choice.box.height() - 22) / count);
+        const int rows = (count + choice.columns - 1) / choice.columns;
+        const int step = std::min(22, (choice.box.height() - 22) / rows);
+        const int columnWidth = (choice.box.width() - 12) / choice.columns;
         for (int i = 0; i < count; ++i) {
             auto* radio = new QRadioButton(toQt(choice.items[static_cast<std::size_t>(i)]), box);
-            radio->setGeometry(8, 18 + i * step, g == 0 ? 60 : choice.box.width() - 12, step);
+            radio->setGeometry(8 + (i % choice.columns) * columnWidth, 18 + (i / choice.columns) * step,
+                               g == 0 ? 60 : columnWidth, step);
             group->addButton(radio, i);
         }
         if (g == 0)
@@ -58,6 +65,8 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
     auto* close = new QPushButton("X", this);
     close->setGeometry(345 - 26, 2, 22, 20);
     connect(close, &QPushButton::clicked, this, &CommunicationsPanel::closeClicked);
+    z7::escapeClicks(this, close);
+    z7::exposeCaptions(this);
 }
 
 void CommunicationsPanel::load() {

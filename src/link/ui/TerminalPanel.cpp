@@ -1,6 +1,7 @@
 #include "link/ui/TerminalPanel.h"
 
 #include "uikit/QtText.h"
+#include "uikit/AccessibleNames.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -117,6 +118,8 @@ TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
         spins_[i] = spin;
     }
     auto* start = new QPushButton("Start", remote_);
+    start->setAccessibleName("Start");
+    start->setAccessibleDescription(remote_->title());
     start->setGeometry(352, 170, 80, 28);
     connect(start, &QPushButton::clicked, this, &TerminalPanel::remoteStartClicked);
     auto* cancel = new QPushButton("Cancel", remote_);
@@ -131,6 +134,7 @@ TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
         refresh();
     });
     remote_->hide();
+    z7::exposeCaptions(this);
 }
 
 QPushButton* TerminalPanel::button(const QString& caption) const {

@@ -3,6 +3,8 @@
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
 #include "link/ui/WatchModel.h"
+#include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -148,6 +150,8 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
     // The window asks first and releases the ladder view's forces too.
     connect(button("Release All"), &QPushButton::clicked, this, &WatchPanel::releaseAllClicked);
     connect(button("Cancel"), &QPushButton::clicked, this, &WatchPanel::cancelClicked);
+    z7::escapeClicks(this, button("Cancel"));
+    z7::exposeCaptions(this);
 }
 
 QPushButton* WatchPanel::button(const QString& caption) const {
