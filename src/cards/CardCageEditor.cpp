@@ -27,19 +27,15 @@ std::string joinWith(const std::vector<std::string>& texts, const std::string& s
     return joined;
 }
 
+// Only points that I/O modules use are named: an unused point loses nothing.
 std::string droppedPointsQuestion(const std::string& slotCaption, int newCode,
                                   const std::vector<DroppedPoint>& dropped) {
     std::vector<std::string> points;
-    std::vector<std::string> instances;
-    for (const DroppedPoint& point : dropped) {
-        points.push_back(point.point);
-        instances.insert(instances.end(), point.instances.begin(), point.instances.end());
-    }
-    std::string text = slotCaption + " set to \"" + cardTypeInfo(drawnCode(newCode)).description +
-                       "\" frees its points " + joinWith(points, ", ") + ".";
-    if (!instances.empty())
-        text += "\nThe I/O modules bound to them lose their card point: " + joinWith(instances, ", ") + ".";
-    return text + "\nChange the card?";
+    for (const DroppedPoint& point : dropped)
+        if (!point.instances.empty()) points.push_back(point.point + " (" + joinWith(point.instances, ", ") + ")");
+    if (points.empty()) return {};
+    return slotCaption + " set to \"" + cardTypeInfo(drawnCode(newCode)).description + "\" frees its points " +
+           joinWith(points, ", ") + ".\nChange the card?";
 }
 
 }  // namespace
@@ -78,10 +74,9 @@ void CardCageEditor::placeCard(int s, DropTarget target) {
         const bool accepted = selection_ == fixed || (target == DropTarget::List && selection_ == VacantCardCode);
         if (!accepted) return;
     }
-    const std::vector<DroppedPoint> dropped = droppedPoints(s, selection_);
-    if (!dropped.empty() && !dialogs_.confirm(droppedPointsQuestion(slots_[static_cast<std::size_t>(s)].caption,
-                                                                   selection_, dropped)))
-        return;
+    const std::string question =
+        droppedPointsQuestion(slots_[static_cast<std::size_t>(s)].caption, selection_, droppedPoints(s, selection_));
+    if (!question.empty() && !dialogs_.confirm(question)) return;
     project_.cardCage.code(cage_, s) = selection_;
     // Whole again, so that the rows of points that remain keep the names of their modules.
     redraw();

@@ -58,8 +58,8 @@ public:
 
     int cage() const { return cage_; }
     void setCage(int cage);
-    // A card type that drops points of the card in place asks first, naming them and the I/O
-    // modules bound to them; No leaves the slot as it was.
+    // A card type that drops points of the card in place that I/O modules use asks first, naming
+    // them and the modules; No leaves the slot as it was.
     void placeCard(int slot, DropTarget target);
     // The points of the card in slot s of the cage shown that a card of newCode would not have.
     std::vector<DroppedPoint> droppedPoints(int slot, int newCode) const;

@@ -114,23 +114,21 @@ TEST_F(CardCageEditorTest, ACardThatDropsPointsAsksFirst) {
         const char* row6;  // digital input 2
     };
     const char* toVacant =
-        "Card 3 set to \"Vacant\" frees its points Chan 1, Chan 2, Chan 3, Chan 4, Chan 5, Chan 6, Chan 7, Chan 8.\n"
-        "The I/O modules bound to them lose their card point: Flow, Pump.\nChange the card?";
+        "Card 3 set to \"Vacant\" frees its points Chan 2 (Flow), Chan 5 (Pump).\nChange the card?";
     const std::vector<Case> cases = {
         {6, "Vacant", false, toVacant, 6, "Pump", "Flow"},
         {6, "Vacant", true, toVacant, 13, "", ""},
+        {6, "Relay outputs,8 ch", true,
+         "Card 3 set to \"Relay outputs,8 ch\" frees its points Chan 2 (Flow), Chan 5 (Pump).\nChange the card?", 4,
+         "[Chan 5]", "[Chan 2]"},
         {6, "Digital inputs,4 ch", true,
-         "Card 3 set to \"Digital inputs,4 ch\" frees its points Chan 5, Chan 6, Chan 7, Chan 8.\n"
-         "The I/O modules bound to them lose their card point: Pump.\nChange the card?",
+         "Card 3 set to \"Digital inputs,4 ch\" frees its points Chan 5 (Pump).\nChange the card?",
          7, "", "Flow"},
         {7, "Digital inputs, 8 ch", true, "", 6, "Pump", "Flow"},
         {0, "Relay outputs,8 ch", true, "", 4, "[Chan 5]", "[Chan 2]"},
-        {8, "Analog inputs, 8 ch", true,
-         "Card 3 set to \"Analog inputs, 8 ch\" frees its points Chan 1.\nChange the card?", 10, "[Chan 5]",
-         "[Chan 2]"},
+        {8, "Analog inputs, 8 ch", true, "", 10, "[Chan 5]", "[Chan 2]"},  // its point is unused
         {14, "Z3 AI4/AO1", false,
-         "Card 3 set to \"Z3 AI4/AO1\" frees its points DI 1, DI 2, DI 3, DI 4, Rly 1, Rly 2.\n"
-         "The I/O modules bound to them lose their card point: Flow.\nChange the card?",
+         "Card 3 set to \"Z3 AI4/AO1\" frees its points DI 2 (Flow).\nChange the card?",
          14, "[DI 3]", "[Rly 2]"},
     };
     for (const Case& c : cases) {
