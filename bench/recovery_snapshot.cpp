@@ -27,10 +27,14 @@ const z7::ModuleLibrary& benchLibrary() {
 
 void BM_RecoverySnapshotLargestProject(benchmark::State& state) {
     const z7::Project project = z7::test::largeProject();
+    std::size_t bytes = 0;
     for (auto _ : state) {
         z7::RecoverySnapshot snapshot = z7::takeRecoverySnapshot(project, benchLibrary(), "/tmp/z7bench/");
         benchmark::DoNotOptimize(snapshot.lines.data());
+        bytes = 0;
+        for (const std::string& line : snapshot.lines) bytes += line.size() + 2;
     }
+    state.counters["copy_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RecoverySnapshotLargestProject)->Unit(benchmark::kMillisecond);
 
