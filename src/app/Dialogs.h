@@ -1,8 +1,10 @@
 #pragma once
 // Everything core code asks of the user goes through this seam: the window answers with message
 // boxes and file dialogs, z7c with its console and options, tests with a scripted fake.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace z7 {
 
@@ -21,6 +23,14 @@ public:
     virtual void warning(const std::string& text) = 0;     // warning box, OK
     virtual AbortRetry abortRetry(const std::string& text) = 0;
     virtual YesNoCancel yesNoCancel(const std::string& text) = 0;  // question with Yes, No and Cancel
+    // A question whose buttons are captions (two or three); the index of the one chosen. The first
+    // is the default, and closing the box chooses it. Without its own boxes, Yes, No and Cancel
+    // stand for the first, second and third.
+    virtual int choose(const std::string& text, const std::vector<std::string>& captions) {
+        const YesNoCancel answer = yesNoCancel(text);
+        const int chosen = answer == YesNoCancel::Yes ? 0 : answer == YesNoCancel::No ? 1 : 2;
+        return captions.empty() ? 0 : std::min(chosen, static_cast<int>(captions.size()) - 1);
+    }
     virtual void message(const std::string& text) = 0;     // plain message, OK
     virtual void beep() = 0;
     // File dialogs: the chosen path, or nothing when cancelled.

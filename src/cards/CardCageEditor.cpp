@@ -13,6 +13,31 @@ constexpr std::array<const char*, 9> Zex3Captions {"Front Top", "1Rear Mdm", "2R
 // The one card each ZEX3 rear slot takes (slots 1 to 4).
 constexpr std::array<int, 5> Zex3RearCards {0, 11, 5, 17, 6};
 
+// "[Chan 3]" names the point "Chan 3".
+std::string pointLabel(const std::string& row) {
+    const std::size_t open = row.find('[');
+    const std::size_t close = row.find(']');
+    if (open == std::string::npos || close == std::string::npos || close < open) return row;
+    return row.substr(open + 1, close - open - 1);
+}
+
+std::string joinWith(const std::vector<std::string>& texts, const std::string& separator) {
+    std::string joined;
+    for (const std::string& text : texts) joined += (joined.empty() ? "" : separator) + text;
+    return joined;
+}
+
+// Only points that I/O modules use are named: an unused point loses nothing.
+std::string droppedPointsQuestion(const std::string& slotCaption, int newCode,
+                                  const std::vector<DroppedPoint>& dropped) {
+    std::vector<std::string> points;
+    for (const DroppedPoint& point : dropped)
+        if (!point.instances.empty()) points.push_back(point.point + " (" + joinWith(point.instances, ", ") + ")");
+    if (points.empty()) return {};
+    return slotCaption + " set to \"" + cardTypeInfo(drawnCode(newCode)).description + "\" frees its points " +
+           joinWith(points, ", ") + ".\nChange the card?";
+}
+
 }  // namespace
 
 CardCageEditor::CardCageEditor(Project& project, const ModuleLibrary& library, Dialogs& dialogs)
@@ -49,9 +74,34 @@ void CardCageEditor::placeCard(int s, DropTarget target) {
         const bool accepted = selection_ == fixed || (target == DropTarget::List && selection_ == VacantCardCode);
         if (!accepted) return;
     }
+    const std::string question =
+        droppedPointsQuestion(slots_[static_cast<std::size_t>(s)].caption, selection_, droppedPoints(s, selection_));
+    if (!question.empty() && !dialogs_.confirm(question)) return;
     project_.cardCage.code(cage_, s) = selection_;
-    drawSlot(s, selection_);
+    // Whole again, so that the rows of points that remain keep the names of their modules.
+    redraw();
     project_.markChanged();
+}
+
+std::vector<DroppedPoint> CardCageEditor::droppedPoints(int s, int newCode) const {
+    std::vector<DroppedPoint> dropped;
+    const int oldCode = code(s);
+    if (oldCode < 1 || oldCode > CardTypeCount) return dropped;
+    const CardTypeInfo& oldCard = cardTypeInfo(oldCode);
+    const CardTypeInfo& newCard = cardTypeInfo(drawnCode(newCode));
+    for (IoKind kind : {IoKind::AnalogInput, IoKind::AnalogOutput, IoKind::DigitalInput, IoKind::DigitalOutput}) {
+        for (int channel = newCard.channelCount(kind) + 1; channel <= oldCard.channelCount(kind); ++channel) {
+            const int row = terminalRowOf(oldCode, kind, channel);
+            DroppedPoint point {row >= 0 && row <= 8 ? pointLabel(oldCard.face[static_cast<std::size_t>(9 + row)]) : "", {}};
+            for (const Jobrecord& instance : project_.instances()) {
+                const IoPoint at = ioPointOf(instance);
+                if (at.cage == cage_ && at.slot == s && at.channel == channel && ioKindOf(instance, library_) == kind)
+                    point.instances.push_back(instance.name);
+            }
+            dropped.push_back(std::move(point));
+        }
+    }
+    return dropped;
 }
 
 void CardCageEditor::setUnitType(CardCage::UnitType type) {

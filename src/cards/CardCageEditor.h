@@ -26,6 +26,12 @@ struct SlotView {
     bool cpuVisible = false;               // slot 0 only: the CPU card's texts and shapes
 };
 
+// A point of a card that another card type would not have, and the I/O modules bound to it.
+struct DroppedPoint {
+    std::string point;                   // as its terminal row names it: "Chan 3", "AI 1"
+    std::vector<std::string> instances;  // in instance order
+};
+
 // What a click on a terminal row, or on a chooser item, leads to.
 struct TerminalAction {
     enum class Kind { None, OpenInstance, ShowChooser, NewInstance };
@@ -52,7 +58,11 @@ public:
 
     int cage() const { return cage_; }
     void setCage(int cage);
+    // A card type that drops points of the card in place that I/O modules use asks first, naming
+    // them and the modules; No leaves the slot as it was.
     void placeCard(int slot, DropTarget target);
+    // The points of the card in slot s of the cage shown that a card of newCode would not have.
+    std::vector<DroppedPoint> droppedPoints(int slot, int newCode) const;
     void setUnitType(CardCage::UnitType type);
     void setLcdType(CardCage::LcdType type);
 

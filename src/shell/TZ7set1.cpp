@@ -22,6 +22,7 @@
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
 #include "shell/ProblemsController.h"
+#include "shell/RecoveryController.h"
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
 #include "uikit/QtTickTimer.h"
@@ -123,6 +124,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     osAtLastSave_->clear();
     dateOfLastSave_->clear();
     problems_ = new ProblemsController(*this);
+    new RecoveryController(*this);
 }
 
 TZ7set1::~TZ7set1() {

@@ -5,6 +5,8 @@
 #include "app/Text.h"
 #include "uikit/QtTickTimer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -71,6 +73,19 @@ z7::Dialogs::YesNoCancel QtDialogs::yesNoCancel(const std::string& text) {
                                               QMessageBox::Yes);
     if (answer == QMessageBox::Yes) return YesNoCancel::Yes;
     return answer == QMessageBox::No ? YesNoCancel::No : YesNoCancel::Cancel;
+}
+
+int QtDialogs::choose(const std::string& text, const std::vector<std::string>& captions) {
+    QtTickTimer::ModalPause pause;
+    QMessageBox box(QMessageBox::Question, "Confirm", toQt(text), QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> buttons;
+    for (const std::string& caption : captions) buttons.push_back(box.addButton(toQt(caption), QMessageBox::AcceptRole));
+    if (buttons.empty()) return 0;
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.front());
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? 0 : static_cast<int>(chosen - buttons.begin());
 }
 
 void QtDialogs::message(const std::string& text) {

@@ -17,6 +17,7 @@ public:
     void warning(const std::string& text) override;
     AbortRetry abortRetry(const std::string& text) override;
     YesNoCancel yesNoCancel(const std::string& text) override;
+    int choose(const std::string& text, const std::vector<std::string>& captions) override;
     void message(const std::string& text) override;
     void beep() override;
     std::optional<std::string> chooseOpenFile(const std::string& startDirectory, const std::string& filter,

@@ -102,6 +102,58 @@ TEST_F(CardCageEditorTest, SlotsShowFacesAndIoModuleNames) {
     EXPECT_TRUE(editor.slot(0).cpuVisible);
 }
 
+// Pump sits on digital input 5 and Flow on digital input 2 of slot 3; the card there changes.
+TEST_F(CardCageEditorTest, ACardThatDropsPointsAsksFirst) {
+    struct Case {
+        int from;
+        const char* card;
+        bool answer;
+        const char* question;  // empty: none asked
+        int stored;
+        const char* row3;  // digital input 5 on an 8-channel card
+        const char* row6;  // digital input 2
+    };
+    const char* toVacant =
+        "Card 3 set to \"Vacant\" frees its points Chan 2 (Flow), Chan 5 (Pump).\nChange the card?";
+    const std::vector<Case> cases = {
+        {6, "Vacant", false, toVacant, 6, "Pump", "Flow"},
+        {6, "Vacant", true, toVacant, 13, "", ""},
+        {6, "Relay outputs,8 ch", true,
+         "Card 3 set to \"Relay outputs,8 ch\" frees its points Chan 2 (Flow), Chan 5 (Pump).\nChange the card?", 4,
+         "[Chan 5]", "[Chan 2]"},
+        {6, "Digital inputs,4 ch", true,
+         "Card 3 set to \"Digital inputs,4 ch\" frees its points Chan 5 (Pump).\nChange the card?",
+         7, "", "Flow"},
+        {7, "Digital inputs, 8 ch", true, "", 6, "Pump", "Flow"},
+        {0, "Relay outputs,8 ch", true, "", 4, "[Chan 5]", "[Chan 2]"},
+        {8, "Analog inputs, 8 ch", true, "", 10, "[Chan 5]", "[Chan 2]"},  // its point is unused
+        {14, "Z3 AI4/AO1", false,
+         "Card 3 set to \"Z3 AI4/AO1\" frees its points DI 2 (Flow).\nChange the card?",
+         14, "[DI 3]", "[Rly 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + c.card);
+        Project p;
+        p.clearInstances();
+        p.appendInstance(io("Flow", 2, "2", "3", "1"));
+        p.appendInstance(io("Pump", 2, "5", "3", "1"));
+        p.cardCage.cages[1][3] = c.from;
+        test::ScriptedDialogs answers;
+        answers.confirmAnswers = {c.answer};
+        CardCageEditor editor(p, library(), answers);
+        editor.selectPaletteEntry(c.card);
+        editor.placeCard(3, CardCageEditor::DropTarget::Frame);
+        if (*c.question)
+            EXPECT_EQ(answers.shown, std::vector<std::string> {std::string("confirm: ") + c.question});
+        else
+            EXPECT_TRUE(answers.shown.empty());
+        EXPECT_EQ(p.cardCage.cages[1][3], c.stored);
+        EXPECT_EQ(p.needToSave, c.stored != c.from);
+        EXPECT_EQ(editor.slot(3).terminals[3], c.row3);
+        EXPECT_EQ(editor.slot(3).terminals[6], c.row6);
+    }
+}
+
 TEST_F(CardCageEditorTest, TerminalClicks) {
     project.cardCage.cages[1][3] = 6;
     project.cardCage.cages[1][6] = 14;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace z7;
 
 namespace {
@@ -405,6 +407,40 @@ TEST_F(Workspace, DeleteAsksFirstThenNeedsASelection) {
     EXPECT_EQ(project.instanceCount(), 2);
     EXPECT_EQ(rebuilds, rebuildsBefore + 1);
     EXPECT_TRUE(project.needToSave);
+}
+
+// Each part that reads an instance's outputs is named before the delete; a longer name that merely
+// begins with the instance's name is no use of it.
+TEST_F(Workspace, DeletingAnInstanceThatOthersUseNamesThem) {
+    addPump("A");
+    addPump("AB", "AB.Flow");
+    struct Case {
+        const char* label;
+        std::function<void(Project&)> use;
+        const char* question;
+    };
+    const std::vector<Case> cases = {
+        {"unused", [](Project&) {}, "Confirm OK to delete?"},
+        {"a longer name", [](Project& p) { p.ladderRows[0].texts[1] = "AB.Flow"; }, "Confirm OK to delete?"},
+        {"ladder", [](Project& p) { p.ladderRows[2].texts[0] = "A.Flow"; p.ladderRows[11].texts[7] = "A.Flow"; },
+         "A is used by ladder rung 3, 12.\nDelete it anyway?"},
+        {"display", [](Project& p) { p.displays = {"~1|Title", "2|A.Flow|3"}; }, "A is used by the displays.\nDelete it anyway?"},
+        {"telemetry", [](Project& p) { p.txRows = {TelemetryRow {"1", "A.Flow"}}; }, "A is used by telemetry.\nDelete it anyway?"},
+        {"tables", [](Project& p) { p.tables = {"T1|A.Flow"}; }, "A is used by the tables.\nDelete it anyway?"},
+        {"speech", [](Project& p) { p.speechReports = {"S|A"}; }, "A is used by the speech reports.\nDelete it anyway?"},
+        {"instances", [](Project& p) { p.instance(3).binding(2) = "A.Flow"; }, "A is used by AB.\nDelete it anyway?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Project saved = project;
+        c.use(project);
+        dialogs.shown.clear();
+        dialogs.confirmAnswers = {false};
+        workspace.deleteInstance("A...Pump", false);
+        EXPECT_EQ(dialogs.shown, std::vector<std::string> {std::string("confirm: ") + c.question});
+        EXPECT_EQ(project.instanceCount(), 3) << "No deletes nothing";
+        project = saved;
+    }
 }
 
 TEST_F(Workspace, BasicInstanceLineIsBuiltFromTheRowsAndTheirKindLetters) {
