@@ -3,6 +3,8 @@
 #include "diff/ProjectDiff.h"
 #include "library/ModuleLibrary.h"
 
+#include "../tests/support/LargeProject.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -13,12 +15,9 @@ namespace {
 
 const z7::ModuleLibrary& benchLibrary() {
     static const z7::ModuleLibrary library = [] {
-        std::string record = "170|2|Forty|Forty items.|";
-        for (int i = 1; i <= 37; ++i) record += "FISS.In" + std::to_string(i) + ".I" + std::to_string(i) + "|";
-        record += "FCSC.K.K|ICSC.N.N|FOSS.Out.Out|\\";
         z7::ModuleLibrary lib;
         std::vector<std::string> messages;
-        lib.loadFromLines({record}, messages);
+        lib.loadFromLines({z7::test::fortyPointRecord()}, messages);
         return lib;
     }();
     return library;
