@@ -5,6 +5,8 @@
 #include "shell/TZ7set1.h"
 #include "app/ui/NotesPanel.h"
 
+#include <QRadioButton>
+
 #include "TestApplication.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -64,16 +66,20 @@ TEST_F(UndoWindow, EditMenuTakesBackAndRedoesAPanelEdit) {
 
     // Ctrl+Z in the window, outside any text field, undoes the step; the open notes show it.
     window->activateWindow();
-    window->setFocus();
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* outside = window->modeButton(z7::Mode::Design);
+    outside->setFocus();
+    ASSERT_TRUE(outside->hasFocus());
+    QTest::keyClick(outside, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(window->project().projectNotes, opened);
     EXPECT_FALSE(window->project().needToSave) << "back at the state that was opened";
     EXPECT_EQ(window->notesPanel()->text()->toPlainText().replace("\n", "\r\n").toStdString(), opened);
     EXPECT_EQ(window->actions().redo->text().toStdString(), "&Redo Edit project notes");
 
-    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(outside, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(window->project().projectNotes, edited);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(outside, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->project().projectNotes, edited) << "nothing left to redo";
     EXPECT_TRUE(window->project().needToSave);
 }
@@ -84,6 +90,9 @@ TEST_F(UndoWindow, ATextFieldKeepsItsOwnUndo) {
     QTest::mouseClick(notesButton("Save"), Qt::LeftButton);
     typeNotes("y");
     QPlainTextEdit* text = window->notesPanel()->text();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     text->setFocus();
     const QString typed = text->toPlainText();
     QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
