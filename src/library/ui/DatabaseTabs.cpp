@@ -50,6 +50,8 @@ const QStringList telemetryHeaders = {"Port", "Source", "Dest.", "Word", "Bit", 
 
 DatabaseTabs::DatabaseTabs(QWidget* parent) : QTabWidget(parent) {
     setObjectName("DatabaseTabs");
+    // Named as the caption above it, which is a label of its own.
+    setAccessibleName("Z7 DATABASES");
     const DatabaseTab tabs[] = {
         {DatabaseKind::Float, {"Name", "Value", "Address"}},
         {DatabaseKind::Integer, {"Name", "Value", "Address"}},
