@@ -121,7 +121,23 @@ TEST_F(PanelOrder, ThePanelsOpenedOverTheCageShowTheDatabases) {
     EXPECT_EQ(panelsCovering(w, databases), std::vector<std::string> {});
 }
 
-TEST_F(PanelOrder, EveryLibraryTabCaptionIsShownWholeInTheCollapsedPane) {
+// Every caption whole, apart from the others, within the pane (collapsed, for the library), and
+// no scroll arrows.
+void expectAllCaptionsShown(const QTabWidget* tabs, const QWidget* window) {
+    const auto* bar = static_cast<const WrappingTabBar*>(tabs->tabBar());
+    const QRect pane = inWindow(tabs);
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        const QRect caption = bar->captionRect(i).translated(bar->mapTo(window, QPoint(0, 0)));
+        EXPECT_TRUE(pane.contains(caption));
+        EXPECT_GE(caption.width(), bar->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+        EXPECT_GE(caption.height(), bar->fontMetrics().height());
+        for (int j = 0; j < i; ++j) EXPECT_FALSE(bar->captionRect(j).intersects(bar->captionRect(i)));
+    }
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+}
+
+TEST_F(PanelOrder, EveryTabCaptionOfTheLibraryAndTheDatabasesIsShownWhole) {
     TZ7set1& w = *window;
     LibraryTabs* tabs = w.libraryTabs();
     tabs->collapse();
@@ -129,18 +145,10 @@ TEST_F(PanelOrder, EveryLibraryTabCaptionIsShownWholeInTheCollapsedPane) {
     WrappingTabBar* bar = tabs->captions();
     ASSERT_EQ(tabs->count(), 10);
     EXPECT_GE(bar->rowCount(), 2);
-    const QRect pane = inWindow(tabs);
-    for (int i = 0; i < tabs->count(); ++i) {
-        SCOPED_TRACE(tabs->tabText(i).toStdString());
-        const QRect caption = bar->captionRect(i).translated(bar->mapTo(&w, QPoint(0, 0)));
-        EXPECT_TRUE(pane.contains(caption)) << "inside the collapsed pane";
-        EXPECT_GE(caption.width(), bar->fontMetrics().horizontalAdvance(tabs->tabText(i)));
-        EXPECT_GE(caption.height(), bar->fontMetrics().height());
-        for (int j = 0; j < i; ++j) EXPECT_FALSE(bar->captionRect(j).intersects(bar->captionRect(i)));
-    }
     EXPECT_EQ(tabs->height(), LibraryTabs::CollapsedHeight);
-    EXPECT_TRUE(bar->findChildren<QToolButton*>().empty() || !bar->findChildren<QToolButton*>().front()->isVisible())
-        << "no scroll arrows";
+    expectAllCaptionsShown(tabs, &w);
+    ASSERT_EQ(w.databaseTabs()->count(), 6);
+    expectAllCaptionsShown(w.databaseTabs(), &w);
 
     // A click on a caption of the second row chooses that tab and opens the pane.
     const int last = tabs->count() - 1;

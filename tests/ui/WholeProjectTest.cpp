@@ -177,7 +177,8 @@ protected:
         QWidget* list = tabs->nameList(kind);
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->widget(i) == list || tabs->widget(i)->isAncestorOf(list)) {
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                auto* bar = static_cast<WrappingTabBar*>(tabs->tabBar());
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->captionRect(i).center());
                 ASSERT_EQ(tabs->currentIndex(), i);
                 return;
             }
