@@ -197,6 +197,12 @@ void TZ7set1::closeTerminalClicked() {
 void TZ7set1::terminalClicked() {
     collapseLibraryTabs();
     panel("Compiler Status")->hide();
+    // A page that another panel put aside while a download runs comes back as it is: opening the
+    // terminal again would end the download half-way.
+    if (session_->link().loader().running() && session_->link().link().terminalVisible()) {
+        showLinkPage();
+        return;
+    }
     session_->link().configure(session_->preferences());
     session_->link().link().OpenTerminal();
     showLinkPage();

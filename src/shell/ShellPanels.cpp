@@ -14,6 +14,7 @@
 #include "editors/ui/DisplayPanels.h"
 #include "editors/ui/TelemetryPanels.h"
 #include "ladder/ui/LadderEditorPanel.h"
+#include "library/ui/DatabaseTabs.h"
 #include "library/ui/DefinitionPanelWidget.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ModuleTreePanel.h"
@@ -28,10 +29,15 @@
 #include <QLayout>
 #include <QListWidget>
 
-void TZ7set1::registerPanel(QGroupBox* box, QRect place, QAction* showAction, QStringList hides) {
+void TZ7set1::registerPanel(QGroupBox* box, QRect place, QAction* showAction, QStringList hides, int flags) {
     box->setGeometry(place);
     box->setAutoFillBackground(true);
-    registry_.add({box->title(), box, showAction, std::move(hides)});
+    PanelEntry entry{box->title(), box, showAction, std::move(hides)};
+    // Bindings are dragged from the database views; the library beside them opens what they edit.
+    if (flags & TakesDrags) entry.dragSources = {libraryTabs_, databaseTabs_};
+    entry.keptWhenOverlapped = flags & KeepsWork;
+    entry.takesFocus = !(flags & LeavesFocus);
+    registry_.add(std::move(entry));
 }
 
 // In the order the panels are stacked at start-up, each at its place over the client area.
@@ -53,15 +59,15 @@ void TZ7set1::buildPanels() {
     connect(projectModules_, &ProjectModulesPanel::deleteClicked, this, &TZ7set1::deleteClicked);
     connect(projectModules_, &ProjectModulesPanel::cloneClicked, this, &TZ7set1::cloneClicked);
     connect(projectModules_, &ProjectModulesPanel::searchClicked, this, &TZ7set1::searchClicked);
-    registerPanel(projectModules_, {200, 144, 345, 321});
+    registerPanel(projectModules_, {200, 144, 345, 321}, nullptr, {}, KeepsWork);
 
     workspacePanel_ = new ModuleWorkspacePanel(s.workspace(), area);
     connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
-    registerPanel(workspacePanel_, {0, 56, 545, 417});
+    registerPanel(workspacePanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
 
     searchPanel_ = new VariableSearchPanel(s.search(), area);
     connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
-    registerPanel(searchPanel_, {0, 56, 545, 417});
+    registerPanel(searchPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags);
 
     definitionPanel_ = new DefinitionPanelWidget(s.definition(), area);
     registerPanel(definitionPanel_, {0, 56, 769, 417});
@@ -84,12 +90,12 @@ void TZ7set1::buildPanels() {
     displayPanel_ = new DisplayEditorPanel(s.displays(), area);
     displaysPage_ = new DisplaysPage(s.displays(), *displayPanel_);
     libraryTabs_->addTab(displaysPage_, "Displays");
-    registerPanel(displayPanel_, {0, 56, 545, 417});
+    registerPanel(displayPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
 
     workboxPanel_ = new TelemetryWorkboxPanel(s.workbox(), area);
     arraysPage_ = new TelemetryArraysPage(s.workbox(), *workboxPanel_);
     if (QLayout* commun = libraryTabs_->categoryList(5)->parentWidget()->layout()) commun->addWidget(arraysPage_);
-    registerPanel(workboxPanel_, {0, 56, 545, 417});
+    registerPanel(workboxPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
     auto* multiplier = new MultiplierPanel(s.workbox(), area);
     registerPanel(multiplier, {96, 112, 321, 265});
     auto* special = new SpecialFieldsPanel(s.workbox(), area);
@@ -98,15 +104,15 @@ void TZ7set1::buildPanels() {
 
     ladderEditor_ = new LadderEditorPanel(s.ladder(), s.dialogs(), area);
     ladderEditor_->setOnline(&s.onlineLadder());
-    registerPanel(ladderEditor_, {0, 56, 545, 417});
+    registerPanel(ladderEditor_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
 
     tableEditor_ = new TableEditorPanel(s.tables(), area);
     tableEditor_->addTabTo(libraryTabs_);
-    registerPanel(tableEditor_, {0, 56, 545, 417});
+    registerPanel(tableEditor_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
 
     speechReportSetup_ = new SpeechReportPanel(s.project(), s.speech(), s.dialogs(), area);
     speechReportSetup_->addTabTo(libraryTabs_);
-    registerPanel(speechReportSetup_, {0, 56, 545, 417});
+    registerPanel(speechReportSetup_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
 
     terminal_ = new TerminalPanel(s.link(), area);
     connect(terminal_, &TerminalPanel::sendPgmClicked, this, &TZ7set1::sendPgmClicked);
@@ -121,12 +127,12 @@ void TZ7set1::buildPanels() {
     connect(loadProgress_, &LoadProgressPanel::cancelClicked, this, [this] {
         if (loaderShowsProgress_) session_->link().loader().cancel();
     });
-    registerPanel(loadProgress_, {136, 152, 297, 121});
+    registerPanel(loadProgress_, {136, 152, 297, 121}, nullptr, {}, KeepsWork | LeavesFocus);
 
     watchPanel_ = new WatchPanel(s.link().watch(), area);
     connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
     connect(watchPanel_, &WatchPanel::releaseAllClicked, this, &TZ7set1::releaseAllClicked);
-    registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"});
+    registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"}, TakesDrags | KeepsWork);
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);
     connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
@@ -134,7 +140,7 @@ void TZ7set1::buildPanels() {
     registerPanel(documentPanel_, {520, 56, 193, 417}, actions_.document);
 
     notesPanel_ = new NotesPanel(s.commands(), area);
-    registerPanel(notesPanel_, {0, 64, 545, 417});
+    registerPanel(notesPanel_, {0, 64, 545, 417}, nullptr, {}, KeepsWork);
 
     compilerStatus_ = new CompilerStatusPanel(compilerBox, loadProgress_, statusPanels_[2]);
     connect(compilerStatus_, &CompilerStatusPanel::finished, this, &TZ7set1::compileFinished);

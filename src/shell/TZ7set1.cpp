@@ -28,8 +28,10 @@
 #include "uikit/QtText.h"
 #include "uikit/QtTickTimer.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 using z7ui::toQt;
 
@@ -206,6 +209,8 @@ void TZ7set1::buildToolbar() {
     }
     actions_.compile->setShortcut(Qt::Key_F9);
     actions_.listErrors->setEnabled(false);
+    // Tab reaches the toolbar's commands as it reaches every other control.
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::TabFocus);
 }
 
 void TZ7set1::buildStatusBar() {
@@ -441,4 +446,21 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
     for (const auto& hook : closeHooks) hook();
     session_->link().close();
     event->accept();
+}
+
+void TZ7set1::keyPressEvent(QKeyEvent* event) {
+    // The focus is in a database list, in the library or nowhere, and no control took the key:
+    // the panel in front closes as its Cancel does, as it would with the focus inside it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !routingEscape_) {
+        QGroupBox* front = registry_.frontPanel();
+        const QWidget* focus = QApplication::focusWidget();
+        if (front && !(focus && front->isAncestorOf(focus))) {
+            routingEscape_ = true;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(front, &escape);
+            routingEscape_ = false;
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }

@@ -79,6 +79,7 @@ public:
     // The panel with this caption (one of the editor panels laid over the client area), or null.
     QGroupBox* panel(const QString& caption) const { return registry_.panel(caption); }
     const std::vector<QGroupBox*>& panels() const { return registry_.boxes(); }
+    const PanelRegistry& registry() const { return registry_; }
     void showInFront(QGroupBox* panel);
 
     void setMode(z7::Mode mode);
@@ -185,6 +186,8 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape that reached the window from outside every panel goes to the panel in front.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenus();
@@ -192,7 +195,13 @@ private:
     void buildStatusBar();
     void buildClientArea();
     void buildPanels();
-    void registerPanel(QGroupBox* box, QRect place, QAction* showAction = nullptr, QStringList hides = {});
+    // What a panel is, for the order in which panels hide each other.
+    enum PanelFlag {
+        TakesDrags = 1,   // from the database views and the library
+        KeepsWork = 2,    // an edit or a running link of its own, or behind all others
+        LeavesFocus = 4,  // a gauge over a page: the focus stays where it is
+    };
+    void registerPanel(QGroupBox* box, QRect place, QAction* showAction = nullptr, QStringList hides = {}, int flags = 0);
     void loadLibrary();
     // What the session announced.
     void sessionEvent(z7::SessionEvent event);
@@ -227,6 +236,7 @@ private:
     int subscription_ = 0;
     MainActions actions_;
     PanelRegistry registry_;
+    bool routingEscape_ = false;
 
     Background* background_ = nullptr;
     LibraryTabs* libraryTabs_ = nullptr;

@@ -12,6 +12,7 @@
 #include "ladder/ui/LadderPictures.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "uikit/WrappingTabBar.h"
 
 #include "JobWait.h"
 #include "TestApplication.h"
@@ -92,8 +93,8 @@ protected:
             tabs->setCurrentWidget(tabs->ladderPage());
             return;
         }
-        QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(tabs->ladderPage())).center());
+        WrappingTabBar* bar = tabs->captions();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->captionRect(tabs->indexOf(tabs->ladderPage())).center());
     }
     QPoint cellPoint(int column, int row) {
         const QModelIndex index = model->index(row, column);

@@ -7,6 +7,7 @@
 #include "app/Text.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "uikit/WrappingTabBar.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "doc/ui/VariableSearchPanel.h"
 #include "uikit/GridRows.h"
@@ -278,7 +279,7 @@ TEST_F(MainWindow, LibraryTabsOpenWhileFocusedAndCollapseOnABackgroundClick) {
     EXPECT_EQ(tabs->height(), LibraryTabs::CollapsedHeight);
 
     // A click on a tab opens it as well, also where the window has not got the focus.
-    const QPoint tab = tabs->tabBar()->tabRect(1).center();
+    const QPoint tab = tabs->captions()->captionRect(1).center();
     QMouseEvent tabPress(QEvent::MouseButtonPress, tab, tabs->tabBar()->mapToGlobal(tab), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tabs->tabBar(), &tabPress);

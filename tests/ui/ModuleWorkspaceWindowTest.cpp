@@ -6,6 +6,7 @@
 #include "basic/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "uikit/WrappingTabBar.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 #include "library/ui/ProjectModulesPanel.h"
 
@@ -331,7 +332,7 @@ TEST_F(WorkspaceWindow, BasicFileOpensForTheProjectAndIsEdited) {
     BasicModulesTab* basic = w().basicModulesTab();
     LibraryTabs* tabs = w().libraryTabs();
     tabs->open();
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tabs->basicPage())).center());
+    QTest::mouseClick(tabs->captions(), Qt::LeftButton, {}, tabs->captions()->captionRect(tabs->indexOf(tabs->basicPage())).center());
     ASSERT_EQ(tabs->currentWidget(), tabs->basicPage());
     EXPECT_EQ(itemsOf(basic->fileList()), std::vector<std::string> {"PUMP.BAS"});
     EXPECT_EQ(basic->openEditorButton()->text().toStdString(), "  Open Editor ");
@@ -343,12 +344,12 @@ TEST_F(WorkspaceWindow, BasicFileOpensForTheProjectAndIsEdited) {
     // Every click on the tab reads the folder again and forgets the selection.
     clickItem(basic->fileList(), 0);
     dir.write("Z7Basic/ALPHA.BAS", "");
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tabs->basicPage())).center());
+    QTest::mouseClick(tabs->captions(), Qt::LeftButton, {}, tabs->captions()->captionRect(tabs->indexOf(tabs->basicPage())).center());
     EXPECT_EQ(itemsOf(basic->fileList()), (std::vector<std::string> {"ALPHA.BAS", "PUMP.BAS"}));
     QTest::mouseClick(basic->openForProjectButton(), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown.back(), "error: You must first select a BASIC file");
     std::filesystem::remove(dir.file("Z7Basic/ALPHA.BAS"));
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tabs->basicPage())).center());
+    QTest::mouseClick(tabs->captions(), Qt::LeftButton, {}, tabs->captions()->captionRect(tabs->indexOf(tabs->basicPage())).center());
 
     QSignalSpy editor(basic, &BasicModulesTab::openEditorClicked);
     clickItem(basic->fileList(), 0);

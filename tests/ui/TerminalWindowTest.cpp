@@ -341,6 +341,25 @@ TEST_F(TerminalWindow, SendPgmDuringADownloadOffersToCancelIt) {
     EXPECT_EQ(stateLine(), "Download cancelled");
 }
 
+// A panel that takes drags puts the page aside during a download; "Terminal" brings the page back
+// as it was, and the download goes on to its end.
+TEST_F(TerminalWindow, TerminalDuringADownloadShowsThePageWithoutEndingIt) {
+    openExample();
+    w().sendPgmClicked();
+    z7::test::waitForCompile(w());
+    ASSERT_TRUE(line->runUntil([&] { return simulator.local().programLines.size() >= 5; }, 60'000));
+    w().searchClicked();
+    EXPECT_FALSE(page().isVisible()) << "the page lies over the databases the search takes names from";
+    const auto before = shownLines();
+    w().terminalClicked();
+    EXPECT_TRUE(page().isVisible());
+    EXPECT_TRUE(loader().running());
+    EXPECT_EQ(shownLines(), before);
+    ASSERT_TRUE(runSequence());
+    EXPECT_TRUE(loader().succeeded());
+    EXPECT_EQ(simulator.local().programRestarts, 1);
+}
+
 TEST_F(TerminalWindow, ClosingTheWindowClosesThePortAndTheOsImage) {
     std::ofstream(dir.file("Z7System/z7.dwn"), std::ios::binary) << std::string(0x4000 + 128 * 400, 'o');
     w().terminalClicked();

@@ -37,6 +37,7 @@
 #include "basic/ui/BasicModulesTab.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
+#include "uikit/WrappingTabBar.h"
 #include "library/ui/ModuleWorkspacePanel.h"
 #include "library/ui/ProjectModulesPanel.h"
 #include "link/Loader.h"
@@ -168,7 +169,7 @@ protected:
     void clickLibraryTab(QWidget* page) {
         LibraryTabs* tabs = w().libraryTabs();
         tabs->open();
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+        QTest::mouseClick(tabs->captions(), Qt::LeftButton, {}, tabs->captions()->captionRect(tabs->indexOf(page)).center());
     }
     // A click on the tab of one database of "Z7 DATABASES", where the names to drag are.
     void showDatabase(DatabaseKind kind) {
@@ -176,7 +177,8 @@ protected:
         QWidget* list = tabs->nameList(kind);
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->widget(i) == list || tabs->widget(i)->isAncestorOf(list)) {
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                auto* bar = static_cast<WrappingTabBar*>(tabs->tabBar());
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->captionRect(i).center());
                 ASSERT_EQ(tabs->currentIndex(), i);
                 return;
             }

@@ -49,6 +49,7 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     cancel->setGeometry(150, 270, 90, 30);
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     z7::escapeClicks(this, cancel);
+    z7::enterClicks(this, save);
     z7::exposeCaptions(this);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Files.h"
 #include "app/Text.h"
 #include "uikit/QtText.h"
+#include "uikit/PanelKeys.h"
 #include "basic/BasicProjectModules.h"
 #include "library/ProjectLists.h"
 #include "library/ui/LibraryTabs.h"
@@ -57,6 +58,8 @@ BasicModulesTab::BasicModulesTab(z7::BasicProjectModules& modules, const std::st
         if (modules_.openBasicEdit(selectedProjectLine())) Q_EMIT workspaceOpened();
     });
     connect(delete_, &QPushButton::clicked, this, [this] { modules_.deleteFromProject(selectedProjectLine()); });
+    z7::activationClicks(files_, openEditor_);
+    z7::activationClicks(project_, editModule_);
 }
 
 void BasicModulesTab::refreshFiles() {

@@ -50,6 +50,7 @@ SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::SpeechEditor& edi
     synthesizer_ = new SpeechSynthesizer({}, this);
     showSpeaker();
     z7::escapeClicks(this, button("Cancel"));
+    z7::enterClicks(this, button("Save"));
     z7::exposeCaptions(this);
 }
 

@@ -65,6 +65,7 @@ TableEditorPanel::TableEditorPanel(z7::TableEditor& editor, QWidget* parent)
     cancel_->setGeometry(437, 383, 100, 26);
     connect(cancel_, &QPushButton::clicked, this, &TableEditorPanel::cancelClicked);
     z7::escapeClicks(this, cancel_);
+    z7::enterClicks(this, save_);
     z7::exposeCaptions(this);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Text.h"
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +33,7 @@ TableListPage::TableListPage(const QString& caption, QWidget* parent) : QWidget(
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    z7::activationClicks(list_, edit_);
     z7::exposeCaptions(this);
 }
 

@@ -69,6 +69,7 @@ DocumentationPanel::DocumentationPanel(LoadProgressPanel* progress, QLabel* stat
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &DocumentationPanel::cancel);
     z7::escapeClicks(this, cancel_);
+    z7::enterClicks(this, generate_);
     z7::exposeCaptions(this);
 }
 

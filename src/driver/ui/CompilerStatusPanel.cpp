@@ -1,6 +1,7 @@
 #include "driver/ui/CompilerStatusPanel.h"
 
 #include "uikit/LoadProgressPanel.h"
+#include "uikit/PanelKeys.h"
 #include "uikit/QtText.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ CompilerStatusPanel::CompilerStatusPanel(QGroupBox* box, LoadProgressPanel* prog
     compiling_->hide();
     box_->setAutoFillBackground(true);
     connect(dismiss_, &QPushButton::clicked, box_, &QWidget::hide);
+    z7::escapeClicks(box_, dismiss_);
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &CompilerStatusPanel::cancel);
 }
 

@@ -267,6 +267,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
         refresh();
     });
     z7::escapeClicks(this, cancel_);
+    z7::enterClicks(this, save_);
     z7::exposeCaptions(this);
 }
 
@@ -347,6 +348,7 @@ DisplaysPage::DisplaysPage(z7::DisplayEditor& editor, DisplayEditorPanel& panel,
         showList();
     });
     connect(&panel_, &DisplayEditorPanel::saved, this, &DisplaysPage::showList);
+    z7::activationClicks(list_, edit_);
     z7::exposeCaptions(this);
 }
 

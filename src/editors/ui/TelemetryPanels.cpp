@@ -262,6 +262,7 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
         buttons_.push_back(button);
     }
     z7::escapeClicks(this, button("Cancel"));
+    z7::enterClicks(this, button("Save"));
     z7::exposeCaptions(this);
 }
 

@@ -1,6 +1,7 @@
 #include "library/ui/DatabaseTabs.h"
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
+#include "uikit/WrappingTabBar.h"
 
 #include "library/ProjectLists.h"
 
@@ -50,6 +51,10 @@ const QStringList telemetryHeaders = {"Port", "Source", "Dest.", "Word", "Bit", 
 
 DatabaseTabs::DatabaseTabs(QWidget* parent) : QTabWidget(parent) {
     setObjectName("DatabaseTabs");
+    // Named as the caption above it, which is a label of its own.
+    setAccessibleName("Z7 DATABASES");
+    // Six captions do not fit one row of the column: they wrap, none behind scroll arrows.
+    setTabBar(new WrappingTabBar(this));
     const DatabaseTab tabs[] = {
         {DatabaseKind::Float, {"Name", "Value", "Address"}},
         {DatabaseKind::Integer, {"Name", "Value", "Address"}},

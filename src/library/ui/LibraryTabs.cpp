@@ -2,6 +2,7 @@
 
 #include "library/ModuleLibrary.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/WrappingTabBar.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -13,7 +14,10 @@
 
 LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
     setObjectName("LibraryTabs");
-    setUsesScrollButtons(true);
+    // Ten tabs do not fit one row of the pane: they wrap, and every caption stays in sight.
+    setTabBar(new WrappingTabBar(this));
+    // Named as the caption above it, which is a label of its own.
+    setAccessibleName("Z7 MODULE LIBRARY");
     for (int category = 1; category <= z7::CategoryCount; ++category) {
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
@@ -28,6 +32,10 @@ LibraryTabs::LibraryTabs(QWidget* parent) : QTabWidget(parent) {
         addTab(page, z7::libraryTabCaption(category));
         connect(list, &QListWidget::itemClicked, this,
                 [this, category](QListWidgetItem* item) { Q_EMIT moduleClicked(category, item->text()); });
+        // Enter opens the line as a click does (a double click is a click already).
+        connect(list, &QListWidget::itemActivated, this, [this, category](QListWidgetItem* item) {
+            if (QApplication::mouseButtons() == Qt::NoButton) Q_EMIT moduleClicked(category, item->text());
+        });
     }
     ladderPage_ = new QWidget;
     addTab(ladderPage_, "Ladder");
@@ -84,6 +92,8 @@ void LibraryTabs::fill(const z7::ModuleLibrary& library) {
             lists_[category]->addItem(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
     }
 }
+
+WrappingTabBar* LibraryTabs::captions() const { return static_cast<WrappingTabBar*>(tabBar()); }
 
 QListWidget* LibraryTabs::categoryList(int category) const {
     return category >= 1 && category <= z7::CategoryCount ? lists_[category] : nullptr;

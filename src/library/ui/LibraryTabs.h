@@ -1,10 +1,12 @@
 #pragma once
 // "Z7 MODULE LIBRARY": the five category lists of the module library, then the "Ladder" and "BASIC"
-// tabs. The control lies collapsed to its tab row and opens downwards while it holds the focus.
+// tabs (and the tabs other panels add). The control lies collapsed to its rows of tab captions and
+// opens downwards while it holds the focus.
 #include <QTabWidget>
 
 class QListWidget;
 class QGroupBox;
+class WrappingTabBar;
 
 namespace z7 {
 class ModuleLibrary;
@@ -28,6 +30,7 @@ public:
     void open();
     void collapse();
     bool isOpen() const { return height() == OpenHeight; }
+    WrappingTabBar* captions() const;
 
 Q_SIGNALS:
     void moduleClicked(int category, const QString& name);

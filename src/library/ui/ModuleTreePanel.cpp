@@ -3,6 +3,7 @@
 #include "uikit/QtText.h"
 #include "library/ModuleTree.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -66,6 +67,8 @@ ModuleTreePanel::ModuleTreePanel(z7::ModuleTree& tree, QWidget* parent)
         top += 36;
         connect(button, &QPushButton::clicked, this, command.run);
     }
+    z7::escapeClicks(this, this->button("Close"));
+    z7::activationClicks(view_, this->button("Edit Module"));
     z7::exposeCaptions(this);
 }
 

@@ -158,6 +158,8 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     setTabOrder(save_, cancel_);
     setTabOrder(cancel_, toggle_);
     z7::escapeClicks(this, cancel_);
+    // Enter in the name saves; in the value editor it only ends the edit of that value.
+    connect(name_, &QLineEdit::returnPressed, save_, &QPushButton::click);
     z7::exposeCaptions(this);
 }
 

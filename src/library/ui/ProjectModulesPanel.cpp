@@ -3,6 +3,7 @@
 #include "library/ModuleLibrary.h"
 #include "library/ProjectLists.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/PanelKeys.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -35,6 +36,8 @@ ProjectModulesPanel::ProjectModulesPanel(QWidget* parent) : QGroupBox("Modules i
         button->setGeometry(left, 285, 62, 26);
         left += 66;
         connect(button, &QPushButton::clicked, this, entry.signal);
+        if (entry.signal == &ProjectModulesPanel::detailsClicked)
+            for (int category = 1; category <= z7::CategoryCount; ++category) z7::activationClicks(lists_[category], button);
     }
     z7::exposeCaptions(this);
 }

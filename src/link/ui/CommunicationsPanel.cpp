@@ -66,6 +66,7 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
     close->setGeometry(345 - 26, 2, 22, 20);
     connect(close, &QPushButton::clicked, this, &CommunicationsPanel::closeClicked);
     z7::escapeClicks(this, close);
+    z7::enterClicks(this, close);
     z7::exposeCaptions(this);
 }
 
