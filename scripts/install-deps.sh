@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
           help2man librsvg2-bin lintian desktop-file-utils)
 missing=()

@@ -104,6 +104,12 @@ void ControllerLink::tick() {
         if (!bytes.empty()) bytes.pop_back();  // the NUL ReadAll adds
     }
     if (!bytes.empty()) {
+        // A client's exchange may end within the chunk: what follows is the terminal's or the watch's.
+        std::size_t taken = 0;
+        for (; comMode_ == ComMode::Ascii && capture_ && taken < bytes.size(); ++taken) capture_->capturedCharacter(bytes[taken]);
+        bytes.erase(0, taken);
+    }
+    if (!bytes.empty()) {
         if (comMode_ == ComMode::Ascii) {
             if (watching_) {
                 for (const char c : bytes)

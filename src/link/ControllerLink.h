@@ -21,6 +21,8 @@ public:
     virtual void terminalClosing() {}
     virtual void replyReceived(const std::string& /*frame*/) {}
     virtual void watchCharacter(char /*c*/) {}
+    // What arrives in ASCII mode while this client holds the line (see ControllerLink::capture).
+    virtual void capturedCharacter(char /*c*/) {}
     virtual void linkLost() {}
 };
 
@@ -75,6 +77,9 @@ public:
     bool watching() const { return watching_; }
     void setWatching(bool on) { watching_ = on; }
     bool terminalVisible() const { return terminalVisible_; }
+    // A short exchange of a client's own: while set, what arrives in ASCII mode goes to that
+    // client instead of the terminal or the watch. nullptr gives the line back.
+    void capture(LinkClient* client) { capture_ = client; }
 
     const std::string& terminalText() const { return text_; }
     // The text split into its lines.
@@ -107,6 +112,7 @@ private:
     ComMode comMode_ = ComMode::Ascii;
     bool watching_ = false;
     bool terminalVisible_ = false;
+    LinkClient* capture_ = nullptr;
     std::string text_;
     std::string currentLine_;
     std::string lastLine_;

@@ -16,10 +16,20 @@ LinkSession::LinkSession(Dialogs& dialogs, const TimerMaker& makeTimer, std::str
           watch_.pollTick();
           changed();
       })),
+      clockTimer_(makeTimer([this] {
+          clockSet_.tick();
+          changed();
+      })),
       SeComm321(dialogs),
       link_(SeComm321, *timer1_, controllerOsVersion),
       loader_(link_, *timer2_, dialogs),
-      watch_(link_, *timer3_, dialogs) {}
+      watch_(link_, *timer3_, dialogs),
+      clockSet_(link_, *clockTimer_, [this] { return loader_.running(); }) {}
+
+void LinkSession::setClock(const WallClock& clock) {
+    watch_.setClock(clock);
+    clockSet_.setClock(clock);
+}
 
 LinkSession::~LinkSession() {
     onChange = nullptr;

@@ -1,11 +1,12 @@
 #pragma once
 // The controller link as the window, z7c and the tests run it: the serial port SeComm321, the link
-// and terminal, the loader and the watch table, and their three timers (Timer1 receive tick,
-// Timer2 loader sequence, Timer3 watch poll), made through the TickTimer seam so that the same
+// and terminal, the loader, the watch table and the clock set, and their timers (Timer1 receive tick,
+// Timer2 loader sequence, Timer3 watch poll, and the clock set's), made through the TickTimer seam so that the same
 // object runs under QTimer, under z7c's poll loop and under a virtual clock.
 #include "app/Dialogs.h"
 #include "app/Preferences.h"
 #include "app/TickTimer.h"
+#include "link/ClockSet.h"
 #include "link/ControllerLink.h"
 #include "link/Loader.h"
 #include "link/SeComm32.h"
@@ -39,9 +40,14 @@ public:
     ControllerLink& link() { return link_; }
     Loader& loader() { return loader_; }
     WatchTable& watch() { return watch_; }
+    ClockSet& clockSet() { return clockSet_; }
+    // The PC's clock for the trend's samples and the clock set (the system clock unless a test
+    // gives its virtual one).
+    void setClock(const WallClock& clock);
     TickTimer& receiveTimer() { return *timer1_; }
     TickTimer& sequenceTimer() { return *timer2_; }
     TickTimer& pollTimer() { return *timer3_; }
+    TickTimer& clockTimer() { return *clockTimer_; }
 
     // After a tick that may have changed what the window shows (text, progress, values).
     std::function<void()> onChange;
@@ -55,10 +61,12 @@ private:
     std::unique_ptr<TickTimer> timer1_;
     std::unique_ptr<TickTimer> timer2_;
     std::unique_ptr<TickTimer> timer3_;
+    std::unique_ptr<TickTimer> clockTimer_;  // the clock set's waits
     TSeComm32 SeComm321;
     ControllerLink link_;
     Loader loader_;
     WatchTable watch_;
+    ClockSet clockSet_;
 };
 
 }  // namespace z7

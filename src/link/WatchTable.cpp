@@ -184,15 +184,35 @@ void WatchTable::setValueText(int slot, const std::string& text) {
 void WatchTable::clearValues() { values_.fill({}); }
 
 void WatchTable::clearTable() {
-    reset();
+    // The trend keeps what it drew; only New starts it afresh.
+    clearSlots();
     send("?91\r");
 }
 
 void WatchTable::reset() {
+    clearSlots();
+    trends_.clear();
+}
+
+void WatchTable::clearSlots() {
     poke_.fill(false);
     variables_.fill({});
     addresses_.fill({});
     values_.fill({});
+}
+
+bool WatchTable::addToTrend(int slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    if (!validSlot(slot) || variables_[s].empty()) {
+        dialogs_.error("Select a watched variable to add it to the trend.");
+        return false;
+    }
+    if (valueTypeOf(readHexField(addresses_[s])) == ValueType::String) {
+        dialogs_.error(variables_[s] + " holds a text: only numbers can be trended.");
+        return false;
+    }
+    trends_.add(variables_[s]);
+    return true;
 }
 
 void WatchTable::pollTick() {
@@ -221,32 +241,18 @@ void WatchTable::processLine(const std::string& line) {
     if (line.size() < MinReplyLength || line[0] != '?') return;
     const std::vector<std::string> fields = splitFields(std::string_view(line).substr(1), ',');
     bool changed = false;
+    const std::int64_t now = trends_.series().empty() ? 0 : clock_();
     for (int slot = 0; slot < Slots; ++slot) {
         if (!validSlot(slot) || variables_[slot].empty()) continue;
         // Field slot + 1, counted from 1, is fields[slot].
         if (static_cast<std::size_t>(slot) < fields.size()) {
             values_[slot] = fields[static_cast<std::size_t>(slot)];
+            trends_.record(variables_[slot], now, values_[slot]);
             changed = true;
         }
     }
     if (changed && onValues) onValues();
     if (onReply) onReply(fields);
-}
-
-bool sendRtc(ControllerLink& link, const std::tm& local) {
-    const std::string frame = clockFrame(local);  // its own buffer: a running loader keeps its pending frame
-    link.writeLine("Sending RTC values...");
-    const bool sent = link.send(frame);
-    if (!sent) link.writeLine(link.notSentText() + " The clock was not set.");
-    link.trimTerminal();
-    return sent;
-}
-
-bool sendRtc(ControllerLink& link) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return sendRtc(link, local);
 }
 
 }  // namespace z7

@@ -1,9 +1,12 @@
 #pragma once
 // The watch window: up to 28 variables registered with the controller by RAM address, polled once
-// a second (Timer3) with the plain ASCII command set, poked by typing or clicking; and "Send RTC".
+// a second (Timer3) with the plain ASCII command set, poked by typing or clicking; the replies feed
+// the trend.
 #include "app/Project.h"
 #include "app/TickTimer.h"
 #include "link/ControllerLink.h"
+#include "link/TrendStore.h"
+#include "link/WallClock.h"
 
 #include <array>
 #include <ctime>
@@ -81,7 +84,7 @@ public:
     void releaseAddress(const std::string& address);
     // Releases every slot in poke mode, one command per address.
     void releaseAll();
-    void reset();        // New: the table is not part of the project
+    void reset();        // New: the table and the trend are not part of the project
     void pollTick();     // Timer3
 
     const std::string& variable(int slot) const { return variables_.at(static_cast<std::size_t>(slot)); }
@@ -100,6 +103,15 @@ public:
     std::function<void(const std::vector<std::string>& fields)> onReply;
     // The address the table would register a name with ("" when it has none).
     std::string lookupAddress(const std::string& name) const { return lookup_ ? lookup_(name) : std::string(); }
+    // The variables on the trend and their samples, fed with every reply at the PC clock's time.
+    TrendStore& trends() { return trends_; }
+    const TrendStore& trends() const { return trends_; }
+    void setClock(WallClock clock) { clock_ = std::move(clock); }
+    std::int64_t nowMs() const { return clock_(); }
+    // "Add to Trend" on a slot: true when its variable is on the trend now (added or already
+    // there); an empty slot or a text variable is refused with a message.
+    bool addToTrend(int slot);
+
     // A command sent beside the table's own holds the poll back like the table's commands do.
     void holdPolls(Suppression s) { suppress(s); }
 
@@ -108,6 +120,7 @@ private:
     void send(const std::string& command);
     void suppress(Suppression s) { suppression_ = static_cast<int>(s); }
     void processLine(const std::string& line);
+    void clearSlots();
     // A poke the variable cannot hold is refused with a message before anything is sent.
     bool pokeFits(int slot) const;
     // Poke mode off on the slot and on every slot holding the same address.
@@ -127,12 +140,8 @@ private:
     std::array<std::string, Slots> values_{};
     std::array<std::string, Slots> addresses_{};  // registered TypedAddress texts
     std::array<bool, Slots> poke_{};
+    TrendStore trends_;
+    WallClock clock_ = systemClockMs;
 };
-
-// "Send RTC": writes "Sending RTC values..." to the terminal and sends the clock frame for local.
-// False, with a terminal line saying so, when the frame could not be written.
-bool sendRtc(ControllerLink& link, const std::tm& local);
-// The same with the PC's local date and time.
-bool sendRtc(ControllerLink& link);
 
 }  // namespace z7

@@ -22,6 +22,7 @@ struct MainActions {
     QAction* preferences = nullptr;
     // Online menu.
     QAction* releaseAll = nullptr;
+    QAction* trend = nullptr;
     // Toolbar.
     QToolButton* openButton = nullptr;
     std::vector<QAction*> recent;  // "Name1" to "Name10" of the "Open Proj" drop-down

@@ -9,6 +9,7 @@
 #include "editors/ui/TelemetryPanels.h"
 #include "link/Forces.h"
 #include "link/ui/TerminalPanel.h"
+#include "link/ui/TrendPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/ProblemsController.h"
 #include "uikit/GridRows.h"
@@ -114,6 +115,7 @@ void TZ7set1::linkChanged() {
         watchPanel_->refresh();
     else if (!watchPanel_->isHidden())
         watchPanel_->hide();
+    if (!trendPanel_->isHidden()) trendPanel_->refresh();
 }
 
 bool TZ7set1::askBeforeOnline(z7::OnlineOperation operation) {
@@ -184,7 +186,7 @@ void TZ7set1::stopPgmClicked() {
 }
 
 void TZ7set1::sendRtcClicked() {
-    z7::sendRtc(session_->link().link());
+    session_->link().clockSet().start();
     terminal_->refresh();
     terminal_->focusText();
 }
@@ -229,6 +231,16 @@ void TZ7set1::watchClicked() {
         watchPanel_->grid()->setFocus();
         if (ladderEditor_) ladderEditor_->updateOnline();
     });
+}
+
+void TZ7set1::trendClicked() {
+    trendPanel_->refresh();
+    showInFront(trendPanel_);
+}
+
+void TZ7set1::closeTrend() {
+    trendPanel_->hide();
+    if (session_->link().watch().visible()) showInFront(watchPanel_);
 }
 
 void TZ7set1::closeWatch() {

@@ -22,10 +22,12 @@
 #include "library/ui/ProjectModulesPanel.h"
 #include "link/ui/CommunicationsPanel.h"
 #include "link/ui/TerminalPanel.h"
+#include "link/ui/TrendPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
 #include "uikit/LoadProgressPanel.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 
@@ -132,7 +134,16 @@ void TZ7set1::buildPanels() {
     watchPanel_ = new WatchPanel(s.link().watch(), area);
     connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
     connect(watchPanel_, &WatchPanel::releaseAllClicked, this, &TZ7set1::releaseAllClicked);
+    // The watch stays in front while variables are added; the status bar says where they went.
+    connect(watchPanel_, &WatchPanel::addedToTrend, this, [this] {
+        statusPanels_[2]->setText(QString("%1 variable(s) on the trend: Online, Trend").arg(session_->link().watch().trends().series().size()));
+    });
     registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"}, TakesDrags | KeepsWork);
+
+    // Over the watch window, which keeps polling behind it.
+    trendPanel_ = new TrendPanel(s.link().watch(), s.dialogs(), area);
+    connect(trendPanel_, &TrendPanel::closeClicked, this, &TZ7set1::closeTrend);
+    registerPanel(trendPanel_, {0, 56, 545, 417}, actions_.trend, {"Compiler Status"});
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);
     connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);

@@ -154,6 +154,7 @@ void TZ7set1::buildMenus() {
     actions_.preferences = setup->addAction("&Preferences", this, &TZ7set1::preferencesClicked);
     QMenu* online = menuBar()->addMenu("&Online");
     actions_.releaseAll = online->addAction("&Release All", this, &TZ7set1::releaseAllClicked);
+    actions_.trend = online->addAction("&Trend", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this, &TZ7set1::trendClicked);
 }
 
 void TZ7set1::buildToolbar() {

@@ -39,6 +39,7 @@ class LibraryTabs;
 class DocumentationPanel;
 class LoadProgressPanel;
 class TerminalPanel;
+class TrendPanel;
 class WatchPanel;
 class DefinitionPanelWidget;
 class LibraryTabs;
@@ -113,6 +114,7 @@ public:
     TerminalPanel* terminalPanel() const { return terminal_; }
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
+    TrendPanel* trendPanel() const { return trendPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     ProblemsController* problems() const { return problems_; }
@@ -150,6 +152,8 @@ public Q_SLOTS:
     void sendRtcClicked();
     void closeTerminalClicked();
     void closeWatch();
+    void trendClicked();
+    void closeTrend();
     void releaseAllClicked();
     void generateClicked();
     // Redraws the terminal page and the load progress after the link's timers ran.
@@ -258,6 +262,7 @@ private:
     TerminalPanel* terminal_ = nullptr;
     LoadProgressPanel* loadProgress_ = nullptr;
     WatchPanel* watchPanel_ = nullptr;
+    TrendPanel* trendPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     bool loaderWasRunning_ = false;     // its end puts the outcome on the state line

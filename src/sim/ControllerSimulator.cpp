@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace z7 {
 
@@ -20,7 +21,40 @@ std::uint32_t bigEndian32(std::string_view bytes) {
     return value;
 }
 
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+std::string clockText(std::optional<std::int64_t> ms) {
+    if (!ms) return "not set";
+    const auto when = static_cast<std::time_t>(*ms / 1000);
+    std::tm t{};
+    gmtime_r(&when, &t);
+    char text[24];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+    return text;
+}
+
 }  // namespace
+
+void ControllerSimulator::setClock(const std::array<int, 7>& clock, std::int64_t atUs) {
+    // seconds, minutes, hours, day, month, day of week, year (minus 2000, or minus 1900 before 2000)
+    const int year = clock[6] >= 70 ? 1900 + clock[6] : 2000 + clock[6];
+    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(clock[4]), static_cast<unsigned>(clock[3]));
+    clockBaseMs_ = ((days * 24 + clock[2]) * 60 + clock[1]) * 60'000 + clock[0] * std::int64_t{1000};
+    clockSetUs_ = atUs;
+}
+
+std::optional<std::int64_t> ControllerSimulator::clockMs(std::int64_t nowUs) const {
+    if (clockSetUs_ < 0) return std::nullopt;
+    return clockBaseMs_ + (nowUs - clockSetUs_) / 1000;
+}
 
 ControllerSimulator::ControllerSimulator(std::string version, SimulatorFaults faults)
     : version_(std::move(version)), faults_(faults) {
@@ -36,7 +70,7 @@ void ControllerSimulator::receive(std::string_view bytes, std::int64_t nowUs) {
     bytesIn_ += bytes.size();
     for (const char c : bytes) {
         inboundFreeUs_ = std::max(inboundFreeUs_, nowUs) + byteTimeUs();
-        inbound_.emplace_back(inboundFreeUs_, c);
+        inbound_.emplace_back(inboundFreeUs_ + faults_.lineDelayMs * std::int64_t{1000}, c);
     }
 }
 
@@ -99,7 +133,7 @@ void ControllerSimulator::queueOutput(std::string_view bytes, std::int64_t ready
     if (faults_.silent) return;
     for (const char c : bytes) {
         outboundFreeUs_ = std::max(outboundFreeUs_, readyUs) + byteTimeUs();
-        outbound_.emplace_back(outboundFreeUs_, c);
+        outbound_.emplace_back(outboundFreeUs_ + faults_.lineDelayMs * std::int64_t{1000}, c);
     }
 }
 
@@ -152,6 +186,10 @@ void ControllerSimulator::watchCommand(const std::string& line, std::int64_t atU
         for (int slot = 0; slot < 30; ++slot) {
             if (slot > 0) reply += ',';
             if (slotAddress_[static_cast<std::size_t>(slot)].empty()) continue;
+            if (typedAddress(slotAddress_[static_cast<std::size_t>(slot)]) == ControllerMemory::GlobalRTC) {
+                reply += clockText(clockMs(atUs));
+                continue;
+            }
             if (showsNoProgram_ && !model_.running()) {
                 reply += NoProgram;
                 continue;
@@ -302,6 +340,7 @@ void ControllerSimulator::handleFrame(const std::string& frame, std::int64_t atU
             std::array<int, 7> clock{};
             for (std::size_t i = 0; i < 7 && i < body.size(); ++i) clock[i] = static_cast<unsigned char>(body[i]);
             clockSettings_.push_back(clock);
+            setClock(clock, atUs);
             return;  // the clock frame awaits no reply
         }
         default: break;

@@ -26,6 +26,7 @@ struct SimulatorFaults {
     bool ignoreHalt = false; // never reports the program idle
     bool noPassThrough = false;
     int lineRate = 0;        // bit/s at which every byte is paced in both directions; 0 = instant
+    int lineDelayMs = 0;     // a modem or radio hop: every byte arrives this much later, each way
 };
 
 struct SimulatedUnit {
@@ -58,6 +59,10 @@ public:
     const SimulatedUnit& remote() const { return remote_; }
     const std::array<int, 6>& passThroughParameters() const { return passThroughParameters_; }
     const std::vector<std::array<int, 7>>& clockSettings() const { return clockSettings_; }
+    // The unit's real-time clock at nowUs, in ms since 1970 reading its date and time as UTC: the
+    // last clock frame's second from the moment the frame's last byte arrived. Nothing before a
+    // clock frame. The watch reads it at GlobalRTC (1003) as "YYYY-MM-DD hh:mm:ss".
+    std::optional<std::int64_t> clockMs(std::int64_t nowUs) const;
     // Faults may change while running, e.g. falling silent after the halt.
     SimulatorFaults& faults() { return faults_; }
     const std::vector<std::string>& watchCommands() const { return watchCommands_; }
@@ -107,6 +112,7 @@ private:
     void queueOutput(std::string_view bytes, std::int64_t readyUs);
     std::int64_t byteTimeUs() const;
     void restartIntoAscii(std::int64_t atUs);
+    void setClock(const std::array<int, 7>& clock, std::int64_t atUs);
     static std::optional<TypedAddress> typedAddress(const std::string& text);
 
     std::string version_;
@@ -130,6 +136,8 @@ private:
     SimulatedUnit remote_;
     std::array<int, 6> passThroughParameters_{};
     std::vector<std::array<int, 7>> clockSettings_;
+    std::int64_t clockBaseMs_ = 0;  // the set date and time, as UTC ms
+    std::int64_t clockSetUs_ = -1;  // when it was set
     std::vector<std::string> watchCommands_;
     std::array<std::string, 30> slotAddress_{};
     std::array<bool, 30> slotPoke_{};

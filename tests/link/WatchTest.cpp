@@ -334,28 +334,5 @@ TEST(WatchOpen, CompileErrorsKeepTheWindowClosedAndTerminalClosesIt) {
     EXPECT_FALSE(rig.receiveTimer.enabled());
 }
 
-TEST(Clock, SendRtcSendsTheClockFrameOfTheLocalTime) {
-    LinkRig rig;
-    ASSERT_TRUE(rig.link.OpenTerminal());
-    std::tm when{};
-    when.tm_year = 2026 - 1900;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 14;
-    when.tm_min = 7;
-    when.tm_sec = 9;
-    when.tm_wday = 4;
-    EXPECT_TRUE(sendRtc(rig.link, when));
-    rig.line.runForMs(2);
-    EXPECT_EQ(rig.written(), std::vector<std::string>{"Sending RTC values..."});
-    ASSERT_EQ(rig.simulator.clockSettings().size(), 1u);
-    EXPECT_EQ(rig.simulator.clockSettings()[0], (std::array<int, 7>{9, 7, 14, 5, 3, 5, 26}));
-
-    // A clock frame the line does not take is reported, not lost silently.
-    rig.line.hangUp();
-    EXPECT_FALSE(sendRtc(rig.link, when));
-    EXPECT_EQ(rig.written().back(), "Could not write to COM1. The clock was not set.");
-}
-
 }  // namespace
 }  // namespace z7

@@ -27,7 +27,7 @@ for entry in "${entries[@]}"; do
   entry="${entry# }"
   [[ $entry == *"(>= "*")" ]] && versioned["${entry%% *}"]=1
 done
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6printsupport6 libqt6charts6; do
   [ -n "${versioned[$library]:-}" ] || fail "Depends lacks $library with a version: $depends"
 done
 description="$(field Description)"

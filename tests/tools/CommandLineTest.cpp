@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
@@ -254,9 +255,23 @@ TEST(CommandLine, WatchForcesInputsAndReadsWhatTheSentProgramMakesOfThem) {
     EXPECT_TRUE(contains(dir.read("z7sim.err"), "program started: 31 modules, 4 ladder records, 2 BASIC modules"))
         << dir.read("z7sim.err");
 
-    const Outcome on = z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --set HILVL.LL=0 --polls 4" + common, dir);
+    const Outcome on = z7c("watch RUNNING.Coil --set PUMP1RUN.In=1 --set HILVL.LL=0 --polls 4 --csv " + dir.file("on.csv") + common, dir);
     EXPECT_EQ(on.status, 0) << on.err;
     EXPECT_EQ(lastLine(on.out), "RUNNING.Coil = 1") << on.out;
+    // The same values for scripts: a time column and one column per watched name.
+    const std::string csv = dir.read("on.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "time,RUNNING.Coil\r\n") << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5) << csv;
+    EXPECT_EQ(csv.substr(csv.size() - 4), ",1\r\n") << csv;
+    const Outcome noFolder = z7c("watch RUNNING.Coil --polls 1 --csv " + dir.file("none/x.csv") + common, dir);
+    EXPECT_EQ(noFolder.status, 2);
+    EXPECT_TRUE(contains(noFolder.err, "error: --csv " + dir.file("none/x.csv"))) << noFolder.err;
+
+    // The clock is set on time and read back.
+    const Outcome rtc = z7c("rtc --port " + simulator.link(), dir);
+    EXPECT_EQ(rtc.status, 0) << rtc.out << rtc.err;
+    EXPECT_TRUE(contains(rtc.out, "Sending RTC values...\nOffset applied: ")) << rtc.out;
+    EXPECT_TRUE(contains(rtc.out, " ms. Clock read back: 20")) << rtc.out;
     const Outcome off = z7c("watch RUNNING.Coil --set PUMP1RUN.In=0 --set PUMP2RUN.In=0 --polls 2" + common, dir);
     EXPECT_EQ(off.status, 0) << off.err;
     EXPECT_EQ(lastLine(off.out), "RUNNING.Coil = 0") << off.out;

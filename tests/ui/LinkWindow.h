@@ -35,6 +35,8 @@ protected:
     void startWindow() {
         window = std::make_unique<TZ7set1>(dialogs, dir.dir(), nullptr, LinkSession::timersOf(loop));
         line = std::make_unique<SimulatedLine>(simulator, loop, window->session().link().port());
+        // The PC's clock runs in the same virtual time as the timers.
+        window->session().link().setClock([this] { return ClockStartMs + loop.nowUs() / 1000; });
         window->show();
     }
     // Closes the window as the user does (its questions answered by dialogs) and ends the program;
@@ -51,6 +53,8 @@ protected:
         ASSERT_TRUE(w().commands().openPath(ExampleProject));
         ASSERT_TRUE(w().project().projectPresent);
     }
+
+    static constexpr std::int64_t ClockStartMs = 1'772'719'629'250;  // 5 March 2026
 
     TempDir dir;
     ScriptedDialogs dialogs;

@@ -108,9 +108,13 @@ TEST_F(TerminalWindow, SendRtcSetsTheClockAndGivesTheFocusBack) {
     QApplication::setActiveWindow(&w());
     click("Send RTC");
     line->runForMs(5);
-    ASSERT_EQ(simulator.clockSettings().size(), 1u);
     EXPECT_EQ(shownLines().back(), "Sending RTC values...");
     EXPECT_TRUE(page().memo()->hasFocus());
+    // On the next whole second the frame is sent, then the clock is read back.
+    line->runForMs(2500);
+    ASSERT_EQ(simulator.clockSettings().size(), 1u);
+    EXPECT_EQ(shownLines().back().substr(0, 16), "Offset applied: ");
+    EXPECT_NE(shownLines().back().find(" ms. Clock read back: 20"), std::string::npos);
     EXPECT_EQ(w().session().link().link().comMode(), z7::ComMode::Ascii);
 }
 

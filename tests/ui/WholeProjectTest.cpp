@@ -611,9 +611,9 @@ TEST_F(WholeProject, ADayOfWorkFromNewProjectToDocumentation) {
     // Send RTC from the terminal page.
     w().terminalClicked();
     click(w().terminalPanel()->button("Send RTC"));
-    line->runForMs(5);
+    line->runForMs(2500);
     ASSERT_EQ(simulator.clockSettings().size(), 1u);
-    EXPECT_EQ(terminalLines().back(), "Sending RTC values...");
+    EXPECT_EQ(terminalLines()[terminalLines().size() - 2], "Sending RTC values...");
     click(w().terminalPanel()->button("Close"));
     EXPECT_FALSE(w().terminalPanel()->isVisible());
     EXPECT_FALSE(w().session().link().port().PortOpen());

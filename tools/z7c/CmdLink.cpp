@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "ConsoleDialogs.h"
 
+#include "app/Files.h"
 #include "app/ProjectFile.h"
 #include "app/Text.h"
 #include "driver/CompileDriver.h"
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace z7c {
 
@@ -171,8 +174,10 @@ int runRtc(LinkOptions& o) {
     if (!applyLinkOptions(o)) return UsageError;
     auto s = openSession(o);
     if (!s->link.OpenTerminal()) return Failed;
-    const bool sent = z7::sendRtc(s->link);
-    s->loop.runOnce(5);
+    z7::ClockSet& clock = s->session.clockSet();
+    bool sent = clock.start();
+    while (sent && clock.running() && s->port.PortOpen()) s->loop.runOnce(50);
+    sent = clock.frameSent();
     s->link.CloseTerminal();
     return sent ? Done : Failed;
 }
@@ -182,6 +187,7 @@ struct WatchOptions {
     std::vector<std::string> names;  // NAME or NAME=ADDRESS
     std::vector<std::string> sets;   // NAME=VALUE
     std::optional<std::string> project;
+    std::optional<std::string> csv;
     int polls = 5;
     bool keep = false;
     bool release = false;
@@ -229,12 +235,36 @@ bool planWatch(const WatchOptions& o, WatchPlan& plan) {
 volatile std::sig_atomic_t interrupted = 0;
 void stopWatching(int) { interrupted = 1; }
 
+// The polled values as comma-separated values, written whole or not at all.
+bool writeCsv(const std::string& path, const z7::TrendStore& trends, const std::vector<std::string>& names) {
+    std::vector<const z7::TrendSeries*> series;
+    for (const std::string& name : names)
+        if (const z7::TrendSeries* s = trends.find(name); s && std::find(series.begin(), series.end(), s) == series.end())
+            series.push_back(s);
+    std::ostringstream out;
+    z7::writeTrendCsv(out, series, trends.earliestMs(), trends.latestMs());
+    std::string error;
+    if (z7::writeFileAtomic(path, out.str(), error)) return true;
+    std::cerr << "error: " << error << '\n';
+    return false;
+}
+
 // Slots 1 to 14 on the left, then 16 to 29 on the right, as the table fills.
 int slotOfIndex(std::size_t i) { return z7::WatchTable::slotOf(static_cast<int>(i % 14) + 1, i >= 14); }
 
 int runWatch(WatchOptions& o) {
     WatchPlan plan;
     if (!planWatch(o, plan)) return UsageError;
+    if (o.csv) {
+        // Found out before polling, not after: the file is written when the polls end.
+        const std::filesystem::path file(*o.csv);
+        const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec) || std::filesystem::is_directory(file, ec)) {
+            std::cerr << "error: --csv " << *o.csv << ": no such folder, or a folder of that name\n";
+            return UsageError;
+        }
+    }
     if (!applyLinkOptions(o.link)) return UsageError;
     auto s = openSession(o.link);
     z7::ModuleLibrary library;
@@ -307,6 +337,9 @@ int runWatch(WatchOptions& o) {
         s->watch.keyPress(slot, true, 13);
         s->loop.runOnce(0);
     }
+    // The same columns as the window's trend export: every watched name goes on the trend.
+    if (o.csv)
+        for (const std::string& name : plan.names) s->watch.trends().add(name);
     int replies = 0;
     s->watch.onValues = [&] {
         ++replies;
@@ -336,6 +369,7 @@ int runWatch(WatchOptions& o) {
         flush();
     }
     s->watch.close();
+    if (o.csv && !writeCsv(*o.csv, s->watch.trends(), plan.names)) return Failed;
     return replies > 0 && !interrupted ? Done : Failed;
 }
 
@@ -385,6 +419,8 @@ void addLinkCommands(CLI::App& app, Action& action) {
                            ->expected(1)
                            ->take_all();
     command->add_option("--project", watch->project, "the project whose compile gives the addresses")->option_text("PROJECT.zxn");
+    command->add_option("--csv", watch->csv, "also write the polled values to FILE: an ISO 8601 time, then one column per NAME")
+        ->option_text("FILE");
     command->add_option("--polls", watch->polls, "how many replies to print")->check(CLI::PositiveNumber)->option_text("N");
     command->add_flag("--keep", watch->keep, "leave the variables forced when z7c ends (they are released otherwise, also on Ctrl-C)");
     CLI::Option* release = command->add_flag("--release", watch->release, "release the forces on the NAMEs, whoever made them");

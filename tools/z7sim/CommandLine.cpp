@@ -85,6 +85,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--ignore-halt", o.faults.ignoreHalt, "never report the program idle")->group(faults);
     app.add_flag("--no-pass-through", o.faults.noPassThrough, "refuse pass-through mode")->group(faults);
     app.add_option("--line-rate", o.faults.lineRate, "pace every byte at BPS bit/s")->type_name("BPS")->check(count)->group(faults);
+    app.add_option("--line-delay", o.faults.lineDelayMs, "delay every byte MS milliseconds each way (a modem hop)")
+        ->type_name("MS")->check(count)->group(faults);
     app.footer(simulatedModules());
 
     try {

@@ -6,6 +6,7 @@
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -133,7 +134,8 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
         int left;
     };
     const Button buttons[] = {{"Clr Values", "BitBtn16", 8}, {"Clr Table  ", "BitBtn17", 100},
-                               {"Release All", "ReleaseAll", 192}, {"Cancel", "BitBtn18", 449}};
+                               {"Release All", "ReleaseAll", 192}, {"Add to Trend", "AddToTrend", 284},
+                               {"Cancel", "BitBtn18", 449}};
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
@@ -150,6 +152,13 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
     // The window asks first and releases the ladder view's forces too.
     connect(button("Release All"), &QPushButton::clicked, this, &WatchPanel::releaseAllClicked);
     connect(button("Cancel"), &QPushButton::clicked, this, &WatchPanel::cancelClicked);
+    connect(button("Add to Trend"), &QPushButton::clicked, this, &WatchPanel::addToTrend);
+    auto* trend = new QAction("Add to Trend", grid_);
+    trend->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    trend->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(trend, &QAction::triggered, this, &WatchPanel::addToTrend);
+    grid_->addAction(trend);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     z7::escapeClicks(this, button("Cancel"));
     z7::exposeCaptions(this);
 }
@@ -163,6 +172,12 @@ QPushButton* WatchPanel::button(const QString& caption) const {
 int WatchPanel::slotOf(int row, int column) {
     if (column < 0 || column > 3) return -1;
     return z7::WatchTable::slotOf(row, column >= 2);
+}
+
+void WatchPanel::addToTrend() {
+    const QModelIndex at = grid_->currentIndex();
+    // Either cell of a pair names the slot.
+    if (watch_.addToTrend(at.isValid() ? slotOf(at.row(), at.column()) : -1)) Q_EMIT addedToTrend();
 }
 
 void WatchPanel::keyIn(int row, int column, char key) {

@@ -44,6 +44,9 @@ public:
     static int slotOf(int row, int column);
     static bool isValueColumn(int column) { return column % 2 == 1; }
 
+    // "Add to Trend" (button, the grid's context menu, Ctrl+T) on the variable of the current cell.
+    void addToTrend();
+
     // Called by the grid and its editor.
     void keyIn(int row, int column, char key);
     bool dropOn(int row, int column, const QString& name);
@@ -51,6 +54,7 @@ public:
 Q_SIGNALS:
     void cancelClicked();
     void releaseAllClicked();
+    void addedToTrend();
 
 private:
     void cellEdited(int slot, const QString& text);
