@@ -79,6 +79,10 @@ public:
     void showInFront(QGroupBox* panel);
 
     void setMode(z7::Mode mode);
+    // The zoom of the whole window (limited to 50 % to 300 %), remembered for the next start.
+    void setZoom(int percent);
+    // The largest zoom at which the window fits its screen.
+    void fitToScreen();
     // Rebuilds every derived list from the project and shows them.
     void rebuildProjectLists() { session_->rebuildProjectLists(); }
     void showMarks();
@@ -188,8 +192,11 @@ private:
     void buildStatusBar();
     void buildClientArea();
     void buildPanels();
-    void registerPanel(QGroupBox* box, QRect place, QAction* showAction = nullptr, QStringList hides = {});
+    // Registers box at the place the window's layout gives its caption.
+    void registerPanel(QGroupBox* box, QAction* showAction = nullptr, QStringList hides = {});
     void loadLibrary();
+    // The window and everything in it at percent.
+    void applyZoom(int percent);
     // What the session announced.
     void sessionEvent(z7::SessionEvent event);
     void projectReplaced();

@@ -27,7 +27,7 @@ public:
 
     void open();
     void collapse();
-    bool isOpen() const { return height() == OpenHeight; }
+    bool isOpen() const;
 
 Q_SIGNALS:
     void moduleClicked(int category, const QString& name);
@@ -36,6 +36,8 @@ Q_SIGNALS:
 
 private:
     void focusMoved(QWidget* now);
+    // The height at 100 %, keeping the place.
+    void setHeight(int height);
 
     QListWidget* lists_[6] = {};
     QWidget* ladderPage_ = nullptr;
