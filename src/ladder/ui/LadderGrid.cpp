@@ -136,11 +136,13 @@ void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const L
     // Multiplying keeps the lines black and lets the cell's colour show through the white.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     const bool tagged = ladderKindHasTag(kind);
-    const QSize cell = z7ui::scaled(QSize(LadderPictures::CellWidth, LadderPictures::CellHeight));
-    pictures.draw(painter, QRect(rect.topLeft() + QPoint(0, tagged ? z7ui::scaled(LadderTagBand) : 0), cell), kind);
+    // The cell's own size sets the scale: the grid's cells are at the zoom, a button's picture at its own.
+    const qreal scale = qreal(rect.height()) / LadderPictures::CellHeight;
+    const int tagBand = qRound(LadderTagBand * scale);
+    pictures.draw(painter, QRect(rect.topLeft() + QPoint(0, tagged ? tagBand : 0), rect.size()), kind);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (tagged && !text.isEmpty()) {
-        const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, z7ui::scaled(LadderTagBand + 4));
+        const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, tagBand + qRound(4 * scale));
         painter.setPen(Qt::black);
         // One point smaller than the window's texts: most tags then fit the cell's width.
         QFont tagFont = painter.font();
