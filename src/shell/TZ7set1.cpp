@@ -284,12 +284,7 @@ void TZ7set1::buildClientArea() {
 
 void TZ7set1::showInFront(QGroupBox* box) { registry_.showInFront(box); }
 
-void TZ7set1::setZoom(int percent) {
-    applyZoom(percent);
-    std::string error;
-    if (!z7::saveWindowSettings(session_->programDirectory(), {z7ui::zoomPercent()}, error))
-        statusPanels_[2]->setText(toQt(error));
-}
+void TZ7set1::setZoom(int percent) { applyZoom(percent); }
 
 void TZ7set1::applyZoom(int percent) {
     z7ui::applyZoom(this, percent);
@@ -453,6 +448,9 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
         return;
     }
     savePreferences();
+    // The zoom is written with the preferences, not at every step (each write waits for the disk).
+    std::string error;
+    if (!z7::saveWindowSettings(session_->programDirectory(), {z7ui::zoomPercent()}, error)) session_->dialogs().error(error);
     for (const auto& hook : closeHooks) hook();
     session_->link().close();
     event->accept();

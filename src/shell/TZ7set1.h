@@ -79,7 +79,8 @@ public:
     void showInFront(QGroupBox* panel);
 
     void setMode(z7::Mode mode);
-    // The zoom of the whole window (limited to 50 % to 300 %), remembered for the next start.
+    // The zoom of the whole window (limited to 50 % to 300 %), remembered for the next start when
+    // the window closes.
     void setZoom(int percent);
     // The largest zoom at which the window fits its screen.
     void fitToScreen();
