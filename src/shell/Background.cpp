@@ -3,11 +3,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-QPixmap makeBackgroundPicture() {
-    QPixmap picture(144, 144);
+#include <cmath>
+
+QPixmap makeBackgroundPicture(qreal zoom, qreal pixelRatio) {
+    // Painted at the size it is shown, so that it stays sharp at every zoom.
+    const int side = static_cast<int>(std::lround(144 * zoom));
+    QPixmap picture(QSize(side, side) * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
     picture.fill(QColor(0xC8, 0xD0, 0xD8));
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 144.0, side / 144.0);
     // A faint circuit-board weave: a grid of traces with pads at the crossings.
     painter.setPen(QPen(QColor(0xB4, 0xBE, 0xC8), 2));
     for (int at = 18; at < 144; at += 36) {
@@ -26,6 +32,11 @@ QPixmap makeBackgroundPicture() {
 Background::Background(QPixmap picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
     setObjectName("Background");
     setFocusPolicy(Qt::ClickFocus);
+}
+
+void Background::setPicture(QPixmap picture) {
+    picture_ = std::move(picture);
+    update();
 }
 
 void Background::paintEvent(QPaintEvent*) {

@@ -20,6 +20,11 @@ struct MainActions {
     // Setup menu.
     QAction* comPort = nullptr;
     QAction* preferences = nullptr;
+    // View menu.
+    QAction* zoomIn = nullptr;
+    QAction* zoomOut = nullptr;
+    QAction* actualSize = nullptr;
+    QAction* fitToWindow = nullptr;
     // Online menu.
     QAction* releaseAll = nullptr;
     QAction* trend = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/Text.h"
 #include "uikit/QtText.h"
+#include "uikit/Zoom.h"
 #include "shell/TZ7set1.h"
 #include "basic/ui/BasicTextEdit.h"
 #include "basic/ui/TBasEditForm.h"
@@ -89,9 +90,18 @@ void ProblemsController::fitWindow() {
     const bool below = dock_->isVisible() && !dock_->isFloating();
     if (below == grown_) return;
     grown_ = below;
-    const int space = DockHeight + window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
+    const int space = z7ui::scaled(DockHeight) + window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
     window_.resize(window_.width(), window_.height() + (below ? space : -space));
-    if (below) window_.resizeDocks({dock_}, {DockHeight}, Qt::Vertical);
+    zoomChanged();
+}
+
+int ProblemsController::heightBelow() const {
+    if (!grown_) return 0;
+    return z7ui::scaled(DockHeight) + window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
+}
+
+void ProblemsController::zoomChanged() {
+    if (grown_) window_.resizeDocks({dock_}, {z7ui::scaled(DockHeight)}, Qt::Vertical);
 }
 
 void ProblemsController::checkNow() {

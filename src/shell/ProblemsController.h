@@ -39,6 +39,10 @@ public:
     QDockWidget* dock() const { return dock_; }
     QTimer& debounce() { return debounce_; }
     QAction* checkAction() const { return checkAction_; }
+    // What the list docked under the panels adds to the window's height, at the zoom.
+    int heightBelow() const;
+    // After a new zoom: the docked list at its height.
+    void zoomChanged();
 
 private:
     int subscription_ = 0;

@@ -25,14 +25,18 @@
 #include "link/ui/TrendPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
+#include "shell/WindowLayout.h"
 #include "uikit/LoadProgressPanel.h"
+#include "uikit/Zoom.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 
-void TZ7set1::registerPanel(QGroupBox* box, QRect place, QAction* showAction, QStringList hides, int flags) {
-    box->setGeometry(place);
+void TZ7set1::registerPanel(QGroupBox* box, QAction* showAction, QStringList hides, int flags) {
+    const QRect place = WindowLayout::panelPlace(box->title());
+    Q_ASSERT(place.isValid());
+    z7ui::place(box, place);
     box->setAutoFillBackground(true);
     PanelEntry entry{box->title(), box, showAction, std::move(hides)};
     // Bindings are dragged from the database views; the library beside them opens what they edit.
@@ -53,7 +57,7 @@ void TZ7set1::buildPanels() {
     // The workspace prefills from the point and returns to the cage while one is set.
     connect(cardPanel_, &CardCagePanel::pointContextChanged, this,
             [this] { session_->workspace().setPointContext(session_->cardCage().pointContext()); });
-    registerPanel(cardPanel_, {0, 56, 785, 417}, actions_.setCards);
+    registerPanel(cardPanel_, actions_.setCards);
 
     projectModules_ = new ProjectModulesPanel(area);
     connect(projectModules_, &ProjectModulesPanel::detailsClicked, this, &TZ7set1::detailsClicked);
@@ -61,60 +65,60 @@ void TZ7set1::buildPanels() {
     connect(projectModules_, &ProjectModulesPanel::deleteClicked, this, &TZ7set1::deleteClicked);
     connect(projectModules_, &ProjectModulesPanel::cloneClicked, this, &TZ7set1::cloneClicked);
     connect(projectModules_, &ProjectModulesPanel::searchClicked, this, &TZ7set1::searchClicked);
-    registerPanel(projectModules_, {200, 144, 345, 321}, nullptr, {}, KeepsWork);
+    registerPanel(projectModules_, nullptr, {}, KeepsWork);
 
     workspacePanel_ = new ModuleWorkspacePanel(s.workspace(), area);
     connect(workspacePanel_, &ModuleWorkspacePanel::closed, this, &TZ7set1::workspaceClosed);
-    registerPanel(workspacePanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(workspacePanel_, nullptr, {}, TakesDrags | KeepsWork);
 
     searchPanel_ = new VariableSearchPanel(s.search(), area);
     connect(searchPanel_, &VariableSearchPanel::cancelClicked, this, &TZ7set1::closeSearch);
-    registerPanel(searchPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags);
+    registerPanel(searchPanel_, nullptr, {}, TakesDrags);
 
     definitionPanel_ = new DefinitionPanelWidget(s.definition(), area);
-    registerPanel(definitionPanel_, {0, 56, 769, 417});
+    registerPanel(definitionPanel_);
 
     treePanel_ = new ModuleTreePanel(s.tree(), area);
     connect(treePanel_, &ModuleTreePanel::workspaceOpened, this, &TZ7set1::showWorkspace);
-    registerPanel(treePanel_, {0, 56, 545, 417});
+    registerPanel(treePanel_);
 
     preferencesPanel_ = new PreferencesPanel(s.preferences(), area);
     connect(preferencesPanel_, &PreferencesPanel::saveClicked, this, &TZ7set1::savePreferences);
-    registerPanel(preferencesPanel_, {264, 80, 281, 313}, actions_.preferences);
+    registerPanel(preferencesPanel_, actions_.preferences);
 
     communicationsPanel_ = new CommunicationsPanel(s.preferences(), s.programDirectory(), area);
     connect(communicationsPanel_, &CommunicationsPanel::closeClicked, this, &TZ7set1::savePreferences);
-    registerPanel(communicationsPanel_, {200, 80, 345, 321}, actions_.comPort);
+    registerPanel(communicationsPanel_, actions_.comPort);
 
     auto* compilerBox = new QGroupBox("Compiler Status", area);
-    registerPanel(compilerBox, {100, 136, 445, 337}, actions_.listErrors);
+    registerPanel(compilerBox, actions_.listErrors);
 
     displayPanel_ = new DisplayEditorPanel(s.displays(), area);
     displaysPage_ = new DisplaysPage(s.displays(), *displayPanel_);
     libraryTabs_->addTab(displaysPage_, "Displays");
-    registerPanel(displayPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(displayPanel_, nullptr, {}, TakesDrags | KeepsWork);
 
     workboxPanel_ = new TelemetryWorkboxPanel(s.workbox(), area);
     arraysPage_ = new TelemetryArraysPage(s.workbox(), *workboxPanel_);
     if (QLayout* commun = libraryTabs_->categoryList(5)->parentWidget()->layout()) commun->addWidget(arraysPage_);
-    registerPanel(workboxPanel_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(workboxPanel_, nullptr, {}, TakesDrags | KeepsWork);
     auto* multiplier = new MultiplierPanel(s.workbox(), area);
-    registerPanel(multiplier, {96, 112, 321, 265});
+    registerPanel(multiplier);
     auto* special = new SpecialFieldsPanel(s.workbox(), area);
-    registerPanel(special, {96, 112, 161, 127});
+    registerPanel(special);
     workboxPanel_->setOverlays(multiplier, special);
 
     ladderEditor_ = new LadderEditorPanel(s.ladder(), s.dialogs(), area);
     ladderEditor_->setOnline(&s.onlineLadder());
-    registerPanel(ladderEditor_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(ladderEditor_, nullptr, {}, TakesDrags | KeepsWork);
 
     tableEditor_ = new TableEditorPanel(s.tables(), area);
     tableEditor_->addTabTo(libraryTabs_);
-    registerPanel(tableEditor_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(tableEditor_, nullptr, {}, TakesDrags | KeepsWork);
 
     speechReportSetup_ = new SpeechReportPanel(s.project(), s.speech(), s.dialogs(), area);
     speechReportSetup_->addTabTo(libraryTabs_);
-    registerPanel(speechReportSetup_, {0, 56, 545, 417}, nullptr, {}, TakesDrags | KeepsWork);
+    registerPanel(speechReportSetup_, nullptr, {}, TakesDrags | KeepsWork);
 
     terminal_ = new TerminalPanel(s.link(), area);
     connect(terminal_, &TerminalPanel::sendPgmClicked, this, &TZ7set1::sendPgmClicked);
@@ -123,13 +127,13 @@ void TZ7set1::buildPanels() {
     connect(terminal_, &TerminalPanel::remoteStartClicked, this, &TZ7set1::remoteStartClicked);
     connect(terminal_, &TerminalPanel::sendRtcClicked, this, &TZ7set1::sendRtcClicked);
     connect(terminal_, &TerminalPanel::closeClicked, this, &TZ7set1::closeTerminalClicked);
-    registerPanel(terminal_, {0, 56, 553, 417}, actions_.terminal, {"Compiler Status"});
+    registerPanel(terminal_, actions_.terminal, {"Compiler Status"});
 
     loadProgress_ = new LoadProgressPanel(area);
     connect(loadProgress_, &LoadProgressPanel::cancelClicked, this, [this] {
         if (loaderShowsProgress_) session_->link().loader().cancel();
     });
-    registerPanel(loadProgress_, {136, 152, 297, 121}, nullptr, {}, KeepsWork | LeavesFocus);
+    registerPanel(loadProgress_, nullptr, {}, KeepsWork | LeavesFocus);
 
     watchPanel_ = new WatchPanel(s.link().watch(), area);
     connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
@@ -138,20 +142,20 @@ void TZ7set1::buildPanels() {
     connect(watchPanel_, &WatchPanel::addedToTrend, this, [this] {
         statusPanels_[2]->setText(QString("%1 variable(s) on the trend: Online, Trend").arg(session_->link().watch().trends().series().size()));
     });
-    registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"}, TakesDrags | KeepsWork);
+    registerPanel(watchPanel_, actions_.watch, {"Compiler Status"}, TakesDrags | KeepsWork);
 
     // Over the watch window, which keeps polling behind it.
     trendPanel_ = new TrendPanel(s.link().watch(), s.dialogs(), area);
     connect(trendPanel_, &TrendPanel::closeClicked, this, &TZ7set1::closeTrend);
-    registerPanel(trendPanel_, {0, 56, 545, 417}, actions_.trend, {"Compiler Status"});
+    registerPanel(trendPanel_, actions_.trend, {"Compiler Status"});
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);
     connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);
     connect(documentPanel_, &DocumentationPanel::busyChanged, this, [this](bool busy) { setCommandsEnabled(!busy); });
-    registerPanel(documentPanel_, {520, 56, 193, 417}, actions_.document);
+    registerPanel(documentPanel_, actions_.document);
 
     notesPanel_ = new NotesPanel(s.commands(), area);
-    registerPanel(notesPanel_, {0, 64, 545, 417}, nullptr, {}, KeepsWork);
+    registerPanel(notesPanel_, nullptr, {}, KeepsWork);
 
     compilerStatus_ = new CompilerStatusPanel(compilerBox, loadProgress_, statusPanels_[2]);
     connect(compilerStatus_, &CompilerStatusPanel::finished, this, &TZ7set1::compileFinished);

@@ -24,9 +24,12 @@
 #include "shell/HistoryController.h"
 #include "shell/ProblemsController.h"
 #include "shell/RecoveryController.h"
+#include "shell/WindowLayout.h"
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
 #include "uikit/QtTickTimer.h"
+#include "uikit/Zoom.h"
+#include "app/WindowSettings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,13 +49,6 @@
 using z7ui::toQt;
 
 namespace {
-
-// The right-hand column of the client area: the library above the databases.
-constexpr int SideLeft = 552;
-constexpr int SideWidth = 240;
-constexpr int LibraryTop = 18;
-constexpr int DatabaseTop = 80;
-constexpr int DatabaseHeight = 393;
 
 z7::LinkSession::TimerMaker qtTimers() {
     return [](std::function<void()> tick) -> std::unique_ptr<z7::TickTimer> {
@@ -68,12 +65,12 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     setObjectName("Z7set1");
     z7::Project& project = session_->project();
 
-    // 1. Place the window; no project yet, nothing to save, Design mode.
-    setGeometry(4, 4, 800, 600);
+    // 1. Place the window; no project yet, nothing to save, Design mode. Everything is built at
+    // 100 %; the remembered zoom comes at the end.
+    z7ui::applyZoom(nullptr, 100);
+    setGeometry(WindowLayout::Window);
     // The panels are laid out in pixels for this window size; a small font keeps their texts inside.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    z7ui::setPoints(this, 8);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -130,6 +127,7 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     problems_ = new ProblemsController(*this);
     history_ = new HistoryController(*this);
     new RecoveryController(*this);
+    applyZoom(z7::readWindowSettings(session_->programDirectory()).zoomPercent);
 }
 
 TZ7set1::~TZ7set1() {
@@ -139,6 +137,8 @@ TZ7set1::~TZ7set1() {
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();
+    // The zoom is this window's: what is built after it starts at 100 % again.
+    z7ui::applyZoom(nullptr, 100);
 }
 
 void TZ7set1::buildMenus() {
@@ -152,6 +152,14 @@ void TZ7set1::buildMenus() {
     QMenu* setup = menuBar()->addMenu("&Setup");
     actions_.comPort = setup->addAction("&Com Port", this, &TZ7set1::comPortClicked);
     actions_.preferences = setup->addAction("&Preferences", this, &TZ7set1::preferencesClicked);
+    QMenu* view = menuBar()->addMenu("&View");
+    actions_.zoomIn = view->addAction("Zoom &In", this, [this] { setZoom(z7ui::zoomInStep(z7ui::zoomPercent())); });
+    actions_.zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actions_.zoomOut = view->addAction("Zoom &Out", this, [this] { setZoom(z7ui::zoomOutStep(z7ui::zoomPercent())); });
+    actions_.zoomOut->setShortcut(QKeySequence::ZoomOut);
+    actions_.actualSize = view->addAction("&Actual Size", this, [this] { setZoom(100); });
+    actions_.actualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    actions_.fitToWindow = view->addAction("&Fit to Window", this, &TZ7set1::fitToScreen);
     QMenu* online = menuBar()->addMenu("&Online");
     actions_.releaseAll = online->addAction("&Release All", this, &TZ7set1::releaseAllClicked);
     actions_.trend = online->addAction("&Trend", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this, &TZ7set1::trendClicked);
@@ -216,12 +224,12 @@ void TZ7set1::buildToolbar() {
 
 void TZ7set1::buildStatusBar() {
     const char* initial[] = {"RAM", "FLASH", "Messages:"};
-    const int widths[] = {150, 150, 0};
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(initial[i]);
         statusPanels_[i]->setObjectName(QString("StatusPanel%1").arg(i + 1));
-        if (widths[i]) statusPanels_[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(statusPanels_[i], widths[i] ? 0 : 1);
+        const bool sized = i < 2;
+        if (sized) z7ui::setMinimumWidth(statusPanels_[i], WindowLayout::StatusPanelWidth);
+        statusBar()->addWidget(statusPanels_[i], sized ? 0 : 1);
     }
     // Shown while this session holds variables forced in the controller.
     forcedIndicator_ = new QLabel;
@@ -238,46 +246,44 @@ void TZ7set1::buildClientArea() {
 
     auto* modeBox = new QGroupBox("Mode...", background_);
     modeBox->setObjectName("ModeGroup");
-    modeBox->setGeometry(4, 2, 214, 48);
+    z7ui::place(modeBox, WindowLayout::ModeGroup);
     auto* modeGroup = new QButtonGroup(this);
     const char* modeCaptions[] = {"Design", "Debug", "Engineer"};
-    const int modeLefts[] = {6, 72, 134};
-    const int modeWidths[] = {64, 60, 76};
     for (int m = 0; m < 3; ++m) {
         modeButtons_[m] = new QRadioButton(modeCaptions[m], modeBox);
-        modeButtons_[m]->setGeometry(modeLefts[m], 20, modeWidths[m], 22);
+        z7ui::place(modeButtons_[m], WindowLayout::ModeButtons[static_cast<std::size_t>(m)]);
         modeGroup->addButton(modeButtons_[m], m);
     }
     connect(modeGroup, &QButtonGroup::idClicked, this, [this](int m) { setMode(static_cast<z7::Mode>(m)); });
 
-    auto labelled = [this](const char* caption, int left, int width) {
+    auto labelled = [this](const char* caption, const QRect& labelPlace, const QRect& fieldPlace) {
         auto* label = new QLabel(caption, background_);
-        label->setGeometry(left, 4, width, 18);
+        z7ui::place(label, labelPlace);
         auto* field = new QLineEdit(background_);
         field->setReadOnly(true);
-        field->setGeometry(left, 24, width, 24);
+        z7ui::place(field, fieldPlace);
         return field;
     };
-    osAtLastSave_ = labelled("OS at last save:", 224, 92);
-    dateOfLastSave_ = labelled("Date of last save:", 322, 124);
+    osAtLastSave_ = labelled("OS at last save:", WindowLayout::OsAtLastSaveLabel, WindowLayout::OsAtLastSave);
+    dateOfLastSave_ = labelled("Date of last save:", WindowLayout::DateOfLastSaveLabel, WindowLayout::DateOfLastSave);
     auto* notesButton = new QPushButton("Read/Edit Notes", background_);
     notesButton->setObjectName("ReadEditNotes");
-    notesButton->setGeometry(452, 22, 96, 26);
+    z7ui::place(notesButton, WindowLayout::NotesButton);
     connect(notesButton, &QPushButton::clicked, this, &TZ7set1::notesClicked);
 
     auto* libraryCaption = new QLabel("Z7 MODULE LIBRARY", background_);
-    libraryCaption->setGeometry(SideLeft, 0, SideWidth, 18);
+    z7ui::place(libraryCaption, WindowLayout::LibraryCaption);
     libraryCaption->setAlignment(Qt::AlignCenter);
     auto* databaseCaption = new QLabel("Z7 DATABASES", background_);
-    databaseCaption->setGeometry(SideLeft, DatabaseTop - 18, SideWidth, 18);
+    z7ui::place(databaseCaption, WindowLayout::DatabaseCaption);
     databaseCaption->setAlignment(Qt::AlignCenter);
 
     databaseTabs_ = new DatabaseTabs(background_);
-    databaseTabs_->setGeometry(SideLeft, DatabaseTop, SideWidth, DatabaseHeight);
+    z7ui::place(databaseTabs_, WindowLayout::DatabaseTabs);
     connect(databaseTabs_, &DatabaseTabs::entryPressed, this, &TZ7set1::databaseEntryPressed);
 
     libraryTabs_ = new LibraryTabs(background_);
-    libraryTabs_->setGeometry(SideLeft, LibraryTop, SideWidth, LibraryTabs::CollapsedHeight);
+    z7ui::place(libraryTabs_, WindowLayout::LibraryTabs.adjusted(0, 0, 0, LibraryTabs::CollapsedHeight));
     connect(libraryTabs_, &LibraryTabs::moduleClicked, this, &TZ7set1::libraryModuleClicked);
     connect(libraryTabs_, &LibraryTabs::ladderEntered, this, &TZ7set1::ladderTabEntered);
     basicTab_ = new BasicModulesTab(session_->basicModules(), session_->preferences().basicDirectory, *libraryTabs_);
@@ -286,6 +292,35 @@ void TZ7set1::buildClientArea() {
 }
 
 void TZ7set1::showInFront(QGroupBox* box) { registry_.showInFront(box); }
+
+void TZ7set1::setZoom(int percent) { applyZoom(percent); }
+
+void TZ7set1::applyZoom(int percent) {
+    z7ui::applyZoom(this, percent);
+    resize(z7ui::scaled(WindowLayout::Window.size()) + QSize(0, problems_->heightBelow()));
+    problems_->zoomChanged();
+    background_->setPicture(makeBackgroundPicture(z7ui::zoomFactor(), devicePixelRatioF()));
+    // A larger window stays on its screen where it can.
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        QPoint at = frame.topLeft();
+        if (frame.right() > available.right()) at.setX(std::max(available.left(), available.right() - frame.width() + 1));
+        if (frame.bottom() > available.bottom()) at.setY(std::max(available.top(), available.bottom() - frame.height() + 1));
+        if (at != frame.topLeft()) move(at);
+    }
+}
+
+void TZ7set1::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // What the window's frame, and the Problems list while it is docked, take besides the layout.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize beside(frame.width(), frame.height() + problems_->heightBelow());
+    const int percent = z7ui::fitZoom(WindowLayout::Window.size(), screen->availableGeometry().size() - beside);
+    setZoom(percent);
+    move(screen->availableGeometry().topLeft());
+}
 
 void TZ7set1::setMode(z7::Mode mode) {
     session_->mode().setMode(mode);
@@ -444,6 +479,9 @@ void TZ7set1::closeEvent(QCloseEvent* event) {
         return;
     }
     savePreferences();
+    // The zoom is written with the preferences, not at every step (each write waits for the disk).
+    std::string error;
+    if (!z7::saveWindowSettings(session_->programDirectory(), {z7ui::zoomPercent()}, error)) session_->dialogs().error(error);
     for (const auto& hook : closeHooks) hook();
     session_->link().close();
     event->accept();

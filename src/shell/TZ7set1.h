@@ -84,6 +84,11 @@ public:
     void showInFront(QGroupBox* panel);
 
     void setMode(z7::Mode mode);
+    // The zoom of the whole window (limited to 50 % to 300 %), remembered for the next start when
+    // the window closes.
+    void setZoom(int percent);
+    // The largest zoom at which the window fits its screen.
+    void fitToScreen();
     // Rebuilds every derived list from the project and shows them.
     void rebuildProjectLists() { session_->rebuildProjectLists(); }
     void showMarks();
@@ -205,8 +210,11 @@ private:
         KeepsWork = 2,    // an edit or a running link of its own, or behind all others
         LeavesFocus = 4,  // a gauge over a page: the focus stays where it is
     };
-    void registerPanel(QGroupBox* box, QRect place, QAction* showAction = nullptr, QStringList hides = {}, int flags = 0);
+    // Registers box at the place the window's layout gives its caption.
+    void registerPanel(QGroupBox* box, QAction* showAction = nullptr, QStringList hides = {}, int flags = 0);
     void loadLibrary();
+    // The window and everything in it at percent.
+    void applyZoom(int percent);
     // What the session announced.
     void sessionEvent(z7::SessionEvent event);
     void projectReplaced();

@@ -1,5 +1,6 @@
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/Zoom.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,15 +11,15 @@ LoadProgressPanel::LoadProgressPanel(QWidget* parent)
       repeats_(new QLabel("Repeats=0", this)), cancel_(new QPushButton("Cancel", this)) {
     setObjectName("GroupBox22");
     label_->setObjectName("Label58");
-    label_->setGeometry(8, 18, 281, 20);
+    z7ui::place(label_, {8, 18, 281, 20});
     gauge_->setObjectName("Gauge1");
     gauge_->setAccessibleName("Load progress");
     gauge_->setRange(0, 100);
-    gauge_->setGeometry(8, 42, 281, 24);
+    z7ui::place(gauge_, {8, 42, 281, 24});
     repeats_->setObjectName("Repeatmsg");
-    repeats_->setGeometry(8, 84, 150, 20);
+    z7ui::place(repeats_, {8, 84, 150, 20});
     cancel_->setObjectName("ProgressCancelButton");
-    cancel_->setGeometry(208, 82, 81, 28);
+    z7ui::place(cancel_, {208, 82, 81, 28});
     connect(cancel_, &QPushButton::clicked, this, &LoadProgressPanel::cancelClicked);
     z7::exposeCaptions(this);
 }

@@ -3,6 +3,7 @@
 #include "app/ProjectCommands.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,14 +13,14 @@ NotesPanel::NotesPanel(z7::ProjectCommands& commands, QWidget* parent)
     : QGroupBox("UserNotes", parent), commands_(commands) {
     setObjectName("NotesPanel");
     auto* label = new QLabel("For future reference, type project description in panel below:", this);
-    label->setGeometry(12, 20, 521, 20);
+    z7ui::place(label, {12, 20, 521, 20});
     text_ = new QPlainTextEdit(this);
-    text_->setGeometry(12, 44, 521, 321);
+    z7ui::place(text_, {12, 44, 521, 321});
     auto* save = new QPushButton("Save", this);
-    save->setGeometry(150, 375, 100, 30);
+    z7ui::place(save, {150, 375, 100, 30});
     connect(save, &QPushButton::clicked, this, &NotesPanel::storeNotes);
     auto* close = new QPushButton("&Close", this);
-    close->setGeometry(290, 375, 100, 30);
+    z7ui::place(close, {290, 375, 100, 30});
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     z7::escapeClicks(this, close);
     z7::exposeCaptions(this);

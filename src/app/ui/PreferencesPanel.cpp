@@ -4,6 +4,7 @@
 #include "app/Preferences.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,9 +22,9 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     setObjectName("PreferencesPanel");
     auto field = [this](const char* caption, int top, std::string z7::Preferences::*member) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(12, top, 257, 18);
+        z7ui::place(label, {12, top, 257, 18});
         auto* edit = new QLineEdit(this);
-        edit->setGeometry(12, top + 20, 257, 24);
+        z7ui::place(edit, {12, top + 20, 257, 24});
         connect(edit, &QLineEdit::textChanged, this,
                 [this, member](const QString& text) { preferences_.*member = fromQt(text); });
         return edit;
@@ -33,20 +34,20 @@ PreferencesPanel::PreferencesPanel(z7::Preferences& preferences, QWidget* parent
     basic_ = field("Directory for BASIC files:", 128, &z7::Preferences::basicDirectory);
 
     alphabetize_ = new QCheckBox("Alphabetize Modules Before Compile", this);
-    alphabetize_->setGeometry(12, 186, 257, 22);
+    z7ui::place(alphabetize_, {12, 186, 257, 22});
     connect(alphabetize_, &QCheckBox::toggled, this, [this](bool on) { preferences_.alphabetizeModules = on; });
     flagDuplicates_ = new QCheckBox("Flag Duplicate Database Names", this);
-    flagDuplicates_->setGeometry(12, 212, 257, 22);
+    z7ui::place(flagDuplicates_, {12, 212, 257, 22});
     connect(flagDuplicates_, &QCheckBox::toggled, this, [this](bool on) { preferences_.flagDuplicateNames = on; });
     newWindow_ = new QCheckBox("New Window for Desktop Projects", this);
-    newWindow_->setGeometry(12, 238, 257, 22);
+    z7ui::place(newWindow_, {12, 238, 257, 22});
     connect(newWindow_, &QCheckBox::toggled, this, [this](bool on) { preferences_.newWindowPerFile = on; });
 
     auto* save = new QPushButton("Save", this);
-    save->setGeometry(40, 270, 90, 30);
+    z7ui::place(save, {40, 270, 90, 30});
     connect(save, &QPushButton::clicked, this, &PreferencesPanel::saveClicked);
     auto* cancel = new QPushButton("Cancel", this);
-    cancel->setGeometry(150, 270, 90, 30);
+    z7ui::place(cancel, {150, 270, 90, 30});
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     z7::escapeClicks(this, cancel);
     z7::enterClicks(this, save);

@@ -3,6 +3,7 @@
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -83,13 +84,9 @@ SlotList::SlotList(int rows, QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::Box);
     // Instance names run long in a narrow card: a smaller face shows more of them.
-    QFont narrow = font();
-    narrow.setPointSize(7);
-    setFont(narrow);
-    for (int r = 0; r < rows; ++r) {
-        auto* item = new QListWidgetItem(this);
-        item->setSizeHint(QSize(0, RowHeight));
-    }
+    z7ui::setPoints(this, 7);
+    z7ui::setItemHeight(this, RowHeight);
+    for (int r = 0; r < rows; ++r) z7ui::addItemOf(this);
 }
 
 void SlotList::setRows(const std::vector<std::string>& texts) {
@@ -144,7 +141,7 @@ void SlotList::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
-LampShape::LampShape(QWidget* parent) : QWidget(parent) { setFixedSize(LampSize, LampSize); }
+LampShape::LampShape(QWidget* parent) : QWidget(parent) {}
 
 void LampShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -152,38 +149,36 @@ void LampShape::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1));
     // A disabled slot (ZEX3 slots 5 and 8) shows its lamps dark.
     painter.setBrush(isEnabled() ? QColor(200, 0, 0) : QColor(160, 160, 160));
-    painter.drawEllipse(QRectF(0.5, 0.5, LampSize - 1, LampSize - 1));
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 SlotFrame::SlotFrame(int slot, QWidget* parent) : QGroupBox(parent), slot_(slot) {
     setObjectName(QString("Card%1").arg(slot));
     title_ = new QLabel(this);
-    title_->setGeometry(2, TitleTop, FrameWidth - 4, 14);
+    z7ui::place(title_, {2, TitleTop, FrameWidth - 4, 14});
     title_->setAlignment(Qt::AlignCenter);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    title_->setFont(bold);
+    z7ui::setBold(title_);
     if (slot == 0) {
         const char* texts[] = {"RS232", "DSPLY", "RESET"};
         for (std::size_t i = 0; i < 3; ++i) {
             const int top = 48 + static_cast<int>(i) * 60;
             cpuTexts_[i] = new QLabel(texts[i], this);
-            cpuTexts_[i]->setGeometry(4, top, FrameWidth - 8, 14);
+            z7ui::place(cpuTexts_[i], {4, top, FrameWidth - 8, 14});
             cpuTexts_[i]->setAlignment(Qt::AlignCenter);
             shapes_[i] = new LampShape(this);
             shapes_[i]->setAccessibleName(texts[i]);
-            shapes_[i]->move((FrameWidth - LampSize) / 2, top + 18);
+            z7ui::place(shapes_[i], {(FrameWidth - LampSize) / 2, top + 18, LampSize, LampSize});
         }
         return;
     }
     setAcceptDrops(true);
     lamps_ = new SlotList(8, this);
-    lamps_->setGeometry(13, LampTop, FrameWidth - 15, 8 * RowHeight + 4);
+    z7ui::place(lamps_, {13, LampTop, FrameWidth - 15, 8 * RowHeight + 4});
     terminals_ = new SlotList(9, this);
-    terminals_->setGeometry(2, TerminalTop, FrameWidth - 4, 9 * RowHeight + 4);
+    z7ui::place(terminals_, {2, TerminalTop, FrameWidth - 4, 9 * RowHeight + 4});
     for (std::size_t k = 0; k < 8; ++k) {
         shapes_[k] = new LampShape(this);
-        shapes_[k]->move(3, LampTop + 2 + static_cast<int>(k) * RowHeight + (RowHeight - LampSize) / 2);
+        z7ui::place(shapes_[k], {3, LampTop + 2 + static_cast<int>(k) * RowHeight + (RowHeight - LampSize) / 2, LampSize, LampSize});
     }
     for (SlotList* list : {lamps_, terminals_}) {
         connect(list, &SlotList::dragOver, this, &SlotFrame::setHighlighted);
@@ -255,23 +250,21 @@ CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
     setObjectName("GroupBox3");
 
     auto* paletteLabel = new QLabel("Card to Drag:", this);
-    paletteLabel->setGeometry(8, 16, 182, 14);
+    z7ui::place(paletteLabel, {8, 16, 182, 14});
     palette_ = new CardPalette(this);
-    palette_->setGeometry(8, 32, 182, 17 * RowHeight + 4);
+    z7ui::place(palette_, {8, 32, 182, 17 * RowHeight + 4});
     paletteLabel->setBuddy(palette_);
-    for (const std::string& entry : z7::CardCageEditor::paletteEntries()) {
-        auto* item = new QListWidgetItem(toQt(entry), palette_);
-        item->setSizeHint(QSize(0, RowHeight));
-    }
+    z7ui::setItemHeight(palette_, RowHeight);
+    for (const std::string& entry : z7::CardCageEditor::paletteEntries()) z7ui::addItemOf(palette_, toQt(entry));
     connect(palette_, &CardPalette::entryPressed, this, [this](const QString& text) { editor_.selectPaletteEntry(fromQt(text)); });
 
     cageLabel_ = new QLabel("Card Cage (1-8)", this);
-    cageLabel_->setGeometry(8, 262, 92, 18);
+    z7ui::place(cageLabel_, {8, 262, 92, 18});
     cageSpin_ = new QSpinBox(this);
     cageSpin_->setObjectName("SpinEdit1");
     // Wider than 1 to 8 so that a typed 0 or 9 reaches the cage rule, which clamps it.
     cageSpin_->setRange(-99, 99);
-    cageSpin_->setGeometry(104, 260, 56, 22);
+    z7ui::place(cageSpin_, {104, 260, 56, 22});
     cageLabel_->setBuddy(cageSpin_);
     connect(cageSpin_, &QSpinBox::valueChanged, this, [this](int cage) {
         editor_.setCage(cage);
@@ -282,12 +275,12 @@ CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
                              const char* first, const char* second) {
         auto* box = new QGroupBox(caption, this);
         box->setObjectName(objectName);
-        box->setGeometry(8, top, 182, 40);
+        z7ui::place(box, {8, top, 182, 40});
         auto* group = new QButtonGroup(box);
         const char* items[] = {first, second};
         for (int i = 0; i < 2; ++i) {
             buttons[static_cast<std::size_t>(i)] = new QRadioButton(items[i], box);
-            buttons[static_cast<std::size_t>(i)]->setGeometry(8 + i * 86, 16, 80, 20);
+            z7ui::place(buttons[static_cast<std::size_t>(i)], {8 + i * 86, 16, 80, 20});
             group->addButton(buttons[static_cast<std::size_t>(i)], i);
         }
         return std::pair {box, group};
@@ -307,12 +300,12 @@ CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
 
     closeButton_ = new QPushButton("    Close", this);
     closeButton_->setObjectName("BitBtn1");
-    closeButton_->setGeometry(8, 378, 100, 26);
+    z7ui::place(closeButton_, {8, 378, 100, 26});
     connect(closeButton_, &QPushButton::clicked, this, &CardCagePanel::closeClicked);
 
     for (int s = 0; s <= 8; ++s) {
         auto* frame = new SlotFrame(s, this);
-        frame->setGeometry(FrameLeft + s * FrameStep, FrameTop, FrameWidth, FrameHeight);
+        z7ui::place(frame, {FrameLeft + s * FrameStep, FrameTop, FrameWidth, FrameHeight});
         connect(frame, &SlotFrame::cardDropped, this, &CardCagePanel::cardDropped);
         connect(frame, &SlotFrame::terminalPressed, this, &CardCagePanel::terminalPressed);
         frames_[static_cast<std::size_t>(s)] = frame;
@@ -324,22 +317,22 @@ CardCagePanel::CardCagePanel(z7::CardCageEditor& editor, QWidget* parent)
     const int stepTop = FrameTop + FrameHeight + 4;
     for (int i = 0; i < 3; ++i) {
         auto* step = new QLabel(steps[i], this);
-        step->setGeometry(FrameLeft, stepTop + i * 16, 370, 16);
+        z7ui::place(step, {FrameLeft, stepTop + i * 16, 370, 16});
     }
     auto* note = new QLabel("NOTE: ZEX3 rear cards 1-4 accept only MDM/RS232, RLY4, AI4/AO1, and DI8 in that order.", this);
     note->setWordWrap(true);
-    note->setGeometry(FrameLeft, stepTop + 52, 370, 32);
+    z7ui::place(note, {FrameLeft, stepTop + 52, 370, 32});
 
     for (z7::IoChooser c : {z7::IoChooser::AIGroup, z7::IoChooser::DIGroup, z7::IoChooser::DOGroup}) {
         const z7::IoChooserInfo& info = z7::ioChooserInfo(c);
         const auto index = static_cast<std::size_t>(c);
         auto* box = new QGroupBox(toQt(info.caption), this);
         box->setObjectName(toQt(info.name));
-        box->setGeometry(574, stepTop - 2, 204, 20 + 20 * static_cast<int>(info.items.size()));
+        z7ui::place(box, {574, stepTop - 2, 204, 20 + 20 * static_cast<int>(info.items.size())});
         auto* group = new QButtonGroup(box);
         for (int i = 0; i < static_cast<int>(info.items.size()); ++i) {
             auto* item = new QRadioButton(toQt(info.items[static_cast<std::size_t>(i)].caption), box);
-            item->setGeometry(8, 16 + 20 * i, 190, 20);
+            z7ui::place(item, {8, 16 + 20 * i, 190, 20});
             group->addButton(item, i);
         }
         connect(group, &QButtonGroup::idClicked, this, [this](int item) { act(editor_.chooseIoItem(item)); });

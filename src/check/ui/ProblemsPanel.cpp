@@ -1,4 +1,5 @@
 #include "check/ui/ProblemsPanel.h"
+#include "uikit/Zoom.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -34,10 +35,10 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent), model_(new Prob
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    z7ui::setDefaultSectionSize(view_->verticalHeader(), fontMetrics().height() + 4);
     view_->horizontalHeader()->setStretchLastSection(true);
-    view_->setColumnWidth(ProblemsModel::SeverityColumn, 80);
-    view_->setColumnWidth(ProblemsModel::PlaceColumn, 200);
+    z7ui::setSectionSize(view_->horizontalHeader(), ProblemsModel::SeverityColumn, 80);
+    z7ui::setSectionSize(view_->horizontalHeader(), ProblemsModel::PlaceColumn, 200);
     const auto open = [this](int row) {
         if (row >= 0 && row < model_->rowCount()) Q_EMIT openRequested(model_->findingAt(row));
     };

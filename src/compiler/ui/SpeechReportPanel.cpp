@@ -10,6 +10,7 @@
 #include "library/ProjectLists.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,7 +29,7 @@ const char* const VariableCaptions[] = {"Report Trig:", "Report Stop:", "Line Tr
 
 QLabel* labelFor(const QString& caption, QWidget* field, const QRect& place, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
-    label->setGeometry(place);
+    z7ui::place(label, place);
     label->setBuddy(field);
     field->setAccessibleName(QString(caption).remove(':').trimmed());
     return label;
@@ -56,7 +57,7 @@ SpeechReportPanel::SpeechReportPanel(z7::Project& project, z7::SpeechEditor& edi
 
 void SpeechReportPanel::buildFields() {
     name_ = new QLineEdit(this);
-    name_->setGeometry(90, 18, 144, 22);
+    z7ui::place(name_, {90, 18, 144, 22});
     labelFor("Report Name:", name_, {8, 20, 82, 18}, this);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editor_.setName(fromQt(text))) name_->setText(toQt(editor_.header().name));
@@ -64,7 +65,7 @@ void SpeechReportPanel::buildFields() {
 
     board_ = new CheckedSpinBox(this);
     board_->setRange(0, 8);
-    board_->setGeometry(284, 18, 48, 22);
+    z7ui::place(board_, {284, 18, 48, 22});
     labelFor("Bd #:", board_, {248, 20, 36, 18}, this);
     auto boardTyped = [this](const QString& text) {
         editor_.typeBoard(fromQt(text));
@@ -78,7 +79,7 @@ void SpeechReportPanel::buildFields() {
         field->setReadOnly(true);
         field->setToolTip("Drag a variable here from the databases; Delete clears it");
         const int left = 8 + k * 106;
-        field->setGeometry(left, 62, 102, 22);
+        z7ui::place(field, {left, 62, 102, 22});
         labelFor(VariableCaptions[k], field, {left, 44, 102, 18}, this);
         connect(field, &DropField::dropped, this, [this, k](const QMimeData* data) {
             if (const auto entry = z7ui::draggedEntry(data)) editor_.dropOnVariable(k, fromQt(entry->name));
@@ -102,7 +103,7 @@ void SpeechReportPanel::buildFields() {
     int top = 106;
     for (const auto& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
-        button->setGeometry(450, top, 87, 24);
+        z7ui::place(button, {450, top, 87, 24});
         top += b.slot == &SpeechReportPanel::speakClicked ? 34 : 26;
         connect(button, &QPushButton::clicked, this, b.slot);
         if (b.slot == &SpeechReportPanel::speakClicked) speak_ = button;
@@ -113,12 +114,12 @@ void SpeechReportPanel::buildGrids() {
     linesModel_ = new SpeechLinesModel(editor_, this);
     lines_ = new DropTableView(this);
     lines_->setModel(linesModel_);
-    lines_->setGeometry(8, 106, 436, 164);
+    z7ui::place(lines_, {8, 106, 436, 164});
     labelFor("Lines in Report:", lines_, {8, 88, 200, 18}, this);
     lines_->verticalHeader()->hide();
-    lines_->verticalHeader()->setDefaultSectionSize(20);
-    lines_->horizontalHeader()->setDefaultSectionSize(66);
-    connect(linesModel_, &QAbstractItemModel::modelReset, this, [this] { lines_->setColumnWidth(0, 28); });
+    z7ui::setDefaultSectionSize(lines_->verticalHeader(), 20);
+    z7ui::setDefaultSectionSize(lines_->horizontalHeader(), 66);
+    connect(linesModel_, &QAbstractItemModel::modelReset, this, [this] { z7ui::setSectionSize(lines_->horizontalHeader(), 0, 28); });
     lines_->setSelectionMode(QAbstractItemView::SingleSelection);
     lines_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines_->setWordWrap(false);
@@ -129,11 +130,11 @@ void SpeechReportPanel::buildGrids() {
     phraseModel_ = new SpeechPhraseModel(project_, editor_, this);
     phrases_ = new QTableView(this);
     phrases_->setModel(phraseModel_);
-    phrases_->setGeometry(8, 294, 198, 115);
+    z7ui::place(phrases_, {8, 294, 198, 115});
     labelFor("Speech Phrase List:", phrases_, {8, 276, 198, 18}, this);
     phrases_->verticalHeader()->hide();
-    phrases_->verticalHeader()->setDefaultSectionSize(20);
-    phrases_->setColumnWidth(0, 34);
+    z7ui::setDefaultSectionSize(phrases_->verticalHeader(), 20);
+    z7ui::setSectionSize(phrases_->horizontalHeader(), 0, 34);
     phrases_->horizontalHeader()->setStretchLastSection(true);
     phrases_->setSelectionMode(QAbstractItemView::SingleSelection);
     phrases_->setDragEnabled(true);
@@ -145,19 +146,19 @@ void SpeechReportPanel::buildGrids() {
 
 void SpeechReportPanel::buildFormatBox() {
     formatBox_ = new QGroupBox("Variable Speech Format Definition:", this);
-    formatBox_->setGeometry(212, 272, 325, 139);
+    z7ui::place(formatBox_, {212, 272, 325, 139});
     formatBox_->setAutoFillBackground(true);
     const char* upper[] = {"For variable value to be spoken, specify", "format with @@@.@@ form in box below.",
                            "For variable value to designate one of ", "several phrases in speech list, choose first",
                            "phrase by dragging it from phrase list at left."};
     int top = 16;
     for (const char* text : upper) {
-        (new QLabel(text, formatBox_))->setGeometry(8, top, 309, 13);
+        z7ui::place(new QLabel(text, formatBox_), {8, top, 309, 13});
         top += 13;
     }
     format_ = new DropField(formatBox_);
     format_->accepts = [](const QMimeData* data) { return draggedSpeechPhrase(data).has_value(); };
-    format_->setGeometry(96, 84, 130, 22);
+    z7ui::place(format_, {96, 84, 130, 22});
     labelFor("Present Format:", format_, {8, 86, 88, 18}, formatBox_);
     connect(format_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editor_.typeFormat(fromQt(text))) format_->setText(toQt(editor_.formatText()));
@@ -167,10 +168,10 @@ void SpeechReportPanel::buildFormatBox() {
         format_->setText(toQt(editor_.formatText()));
     });
     auto* close = new QPushButton("Close", formatBox_);
-    close->setGeometry(234, 83, 83, 24);
+    z7ui::place(close, {234, 83, 83, 24});
     connect(close, &QPushButton::clicked, this, &SpeechReportPanel::formatCloseClicked);
-    (new QLabel("This corresponds to variable value of zero.", formatBox_))->setGeometry(8, 109, 309, 13);
-    (new QLabel("Variable=1 gives next phrase in list, etc.", formatBox_))->setGeometry(8, 122, 309, 13);
+    z7ui::place(new QLabel("This corresponds to variable value of zero.", formatBox_), {8, 109, 309, 13});
+    z7ui::place(new QLabel("Variable=1 gives next phrase in list, etc.", formatBox_), {8, 122, 309, 13});
     formatBox_->hide();
 }
 

@@ -10,6 +10,7 @@
 #include "library/ProjectLists.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -56,13 +57,13 @@ TableEditorPanel::TableEditorPanel(z7::TableEditor& editor, QWidget* parent)
 
     expand_ = new QPushButton("Expand Table", this);
     expand_->setCheckable(true);
-    expand_->setGeometry(8, 383, 100, 26);
+    z7ui::place(expand_, {8, 383, 100, 26});
     connect(expand_, &QPushButton::toggled, this, &TableEditorPanel::expandClicked);
     save_ = new QPushButton("Save to Proj", this);
-    save_->setGeometry(329, 383, 100, 26);
+    z7ui::place(save_, {329, 383, 100, 26});
     connect(save_, &QPushButton::clicked, this, &TableEditorPanel::saveClicked);
     cancel_ = new QPushButton("Cancel", this);
-    cancel_->setGeometry(437, 383, 100, 26);
+    z7ui::place(cancel_, {437, 383, 100, 26});
     connect(cancel_, &QPushButton::clicked, this, &TableEditorPanel::cancelClicked);
     z7::escapeClicks(this, cancel_);
     z7::enterClicks(this, save_);
@@ -72,13 +73,13 @@ TableEditorPanel::TableEditorPanel(z7::TableEditor& editor, QWidget* parent)
 void TableEditorPanel::buildFields() {
     auto labelFor = [this](const char* caption, QWidget* field, const QRect& place) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(place);
+        z7ui::place(label, place);
         label->setBuddy(field);
         field->setAccessibleName(QString(caption).remove(':'));
     };
 
     name_ = new QLineEdit(this);
-    name_->setGeometry(78, 18, 130, 22);
+    z7ui::place(name_, {78, 18, 130, 22});
     labelFor("Table Name:", name_, {8, 20, 70, 18});
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editor_.setName(fromQt(text))) name_->setText(toQt(editor_.header().name));
@@ -97,7 +98,7 @@ void TableEditorPanel::buildFields() {
     for (const auto& s : sizes) {
         auto* box = new CheckedSpinBox(this);
         box->setRange(s.low, s.high);
-        box->setGeometry(s.field);
+        z7ui::place(box, s.field);
         labelFor(s.caption, box, s.label);
         const TableSize size = s.size;
         connect(box, &CheckedSpinBox::stepped, this, [this, size](int value) { sizeTyped(size, QString::number(value)); });
@@ -106,11 +107,11 @@ void TableEditorPanel::buildFields() {
     }
 
     auto* rowType = new QGroupBox("Row Type:", this);
-    rowType->setGeometry(216, 8, 321, 40);
+    z7ui::place(rowType, {216, 8, 321, 40});
     auto* group = new QButtonGroup(this);
     for (int choice = 0; choice < 4; ++choice) {
         rowTypes_[choice] = new QRadioButton(z7::TableRowTypes[choice], rowType);
-        rowTypes_[choice]->setGeometry(8 + choice * 78, 17, 76, 18);
+        z7ui::place(rowTypes_[choice], {8 + choice * 78, 17, 76, 18});
         group->addButton(rowTypes_[choice], choice);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int choice) { editor_.setRowTypeChoice(choice); });
@@ -127,7 +128,7 @@ void TableEditorPanel::buildFields() {
     for (const auto& s : selectors) {
         auto* field = new DropField(this);
         field->setReadOnly(true);
-        field->setGeometry(s.left, 98, 175, 22);
+        z7ui::place(field, {s.left, 98, 175, 22});
         field->setToolTip("Drag a variable here from the databases; Delete clears it");
         labelFor(s.caption, field, {s.left, 80, 175, 18});
         const TableSelector selector = s.selector;
@@ -143,15 +144,13 @@ void TableEditorPanel::buildFields() {
     }
 
     // The instructions are long: a smaller face, and a line that still does not fit wraps.
-    QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 7 / 8);
     int top = InstructionsTop;
     for (const char* text : Instructions) {
         auto* label = new QLabel(text, this);
-        label->setFont(small);
+        z7ui::setPoints(label, 7);
         label->setWordWrap(true);
         const int height = label->heightForWidth(PanelInside);
-        label->setGeometry(8, top, PanelInside, height);
+        z7ui::place(label, {8, top, PanelInside, height});
         instructions_.push_back(label);
         top += height;
     }
@@ -162,15 +161,15 @@ void TableEditorPanel::buildGrid() {
     model_ = new TableGridModel(editor_, this);
     grid_ = new DropTableView(this);
     grid_->setModel(model_);
-    grid_->setGeometry(gridPlace_);
+    z7ui::place(grid_, gridPlace_);
     grid_->setAccessibleName("Table grid");
     grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(20);
-    grid_->horizontalHeader()->setDefaultSectionSize(84);
+    z7ui::setDefaultSectionSize(grid_->verticalHeader(), 20);
+    z7ui::setDefaultSectionSize(grid_->horizontalHeader(), 84);
     // A reset of the model gives every column the default width again.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        grid_->setColumnWidth(z7::TgNumber, 40);
-        grid_->setColumnWidth(z7::TgType, 60);
+        z7ui::setSectionSize(grid_->horizontalHeader(), z7::TgNumber, 40);
+        z7ui::setSectionSize(grid_->horizontalHeader(), z7::TgType, 60);
     });
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -250,5 +249,5 @@ void TableEditorPanel::cancelClicked() {
 void TableEditorPanel::expandClicked(bool expanded) {
     for (QLabel* label : instructions_) label->setVisible(!expanded);
     // Expanded, the grid takes the room of the instructions.
-    grid_->setGeometry(expanded ? QRect(8, InstructionsTop, PanelInside, GridBottom - InstructionsTop) : gridPlace_);
+    z7ui::place(grid_, expanded ? QRect(8, InstructionsTop, PanelInside, GridBottom - InstructionsTop) : gridPlace_);
 }

@@ -4,6 +4,7 @@
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -51,20 +52,20 @@ DocumentationPanel::DocumentationPanel(LoadProgressPanel* progress, QLabel* stat
       fileName_(new QLineEdit(this)), generate_(new QPushButton("Generate", this)), cancel_(new QPushButton("Cancel", this)) {
     setObjectName("DocumentBox");
     auto* nameLabel = new QLabel("Documentation File Name:", this);
-    nameLabel->setGeometry(8, 18, 177, 18);
+    z7ui::place(nameLabel, {8, 18, 177, 18});
     fileName_->setObjectName("Edit19");
-    fileName_->setGeometry(8, 36, 177, 24);
+    z7ui::place(fileName_, {8, 36, 177, 24});
     nameLabel->setBuddy(fileName_);
     auto* sectionsLabel = new QLabel("Sections to be included in file:", this);
-    sectionsLabel->setGeometry(8, 68, 177, 18);
+    z7ui::place(sectionsLabel, {8, 68, 177, 18});
     const z7::DocumentationChoices defaults;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
         sections_[i] = new QCheckBox(sectionList[i].caption, this);
-        sections_[i]->setGeometry(12, 88 + static_cast<int>(i) * 24, 173, 22);
+        z7ui::place(sections_[i], {12, 88 + static_cast<int>(i) * 24, 173, 22});
         sections_[i]->setChecked(defaults.*sectionList[i].choice);
     }
-    generate_->setGeometry(8, 340, 177, 28);
-    cancel_->setGeometry(8, 376, 177, 28);
+    z7ui::place(generate_, {8, 340, 177, 28});
+    z7ui::place(cancel_, {8, 376, 177, 28});
     connect(generate_, &QPushButton::clicked, this, &DocumentationPanel::generateClicked);
     connect(cancel_, &QPushButton::clicked, this, &QWidget::hide);
     connect(progress_, &LoadProgressPanel::cancelClicked, this, &DocumentationPanel::cancel);

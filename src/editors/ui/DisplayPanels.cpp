@@ -5,6 +5,7 @@
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -55,7 +56,7 @@ protected:
             event->ignore();
             return;
         }
-        editor_.dropOnSlot(static_cast<int>(event->position().y()), fromQt(entry->name));
+        editor_.dropOnSlot(z7ui::unscaled(static_cast<int>(event->position().y())), fromQt(entry->name));
         event->acceptProposedAction();
         dropped_();
     }
@@ -63,7 +64,7 @@ protected:
 private:
     // Highlights the slot under the pointer; a drag that carries no database entry is refused.
     void follow(QDragMoveEvent* event) {
-        const int slot = static_cast<int>(event->position().y()) / SlotItemHeight;
+        const int slot = z7ui::unscaled(static_cast<int>(event->position().y())) / SlotItemHeight;
         if (!z7ui::draggedEntry(event->mimeData()) || slot >= z7::DisplaySlots) {
             clearSelection();
             event->ignore();
@@ -175,14 +176,14 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
     setObjectName("GroupBox4");
     auto label = [this](const char* caption, QRect place, QWidget* buddy) {
         auto* l = new QLabel(caption, this);
-        l->setGeometry(place);
+        z7ui::place(l, place);
         l->setBuddy(buddy);
         return l;
     };
 
     title_ = new QLineEdit(this);
     title_->setObjectName("Edit2");
-    title_->setGeometry(8, 38, 250, 22);
+    z7ui::place(title_, {8, 38, 250, 22});
     title_->setValidator(new TypedTextValidator(false, title_));
     label("Display title for menus", {8, 20, 250, 16}, title_);
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -194,7 +195,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
     port_->setObjectName("DspPort");
     port_->setRange(0, z7::MaxDisplayPort);
     port_->setKeyboardTracking(false);
-    port_->setGeometry(266, 38, 60, 22);
+    z7ui::place(port_, {266, 38, 60, 22});
     label("DSP Port:", {266, 20, 60, 16}, port_);
     connect(port_, &QSpinBox::valueChanged, this, [this](int value) {
         editor_.header().port = value;
@@ -205,7 +206,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
     number_->setObjectName("DspNumber");
     number_->setRange(0, z7::MaxDisplayNumber);
     number_->setKeyboardTracking(false);
-    number_->setGeometry(334, 38, 60, 22);
+    z7ui::place(number_, {334, 38, 60, 22});
     label("DSP #:", {334, 20, 60, 16}, number_);
     connect(number_, &QSpinBox::valueChanged, this, [this](int value) {
         editor_.header().number = value;
@@ -214,12 +215,12 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 
     auto* fontBox = new QGroupBox("Font Size:", this);
     fontBox->setObjectName("RadioGroup7");
-    fontBox->setGeometry(402, 14, 135, 48);
+    z7ui::place(fontBox, {402, 14, 135, 48});
     fonts_ = new QButtonGroup(this);
     const char* fontCaptions[] = {"1X", "2X", "4X"};
     for (int f = 0; f < 3; ++f) {
         auto* button = new QRadioButton(fontCaptions[f], fontBox);
-        button->setGeometry(8 + f * 42, 20, 40, 22);
+        z7ui::place(button, {8 + f * 42, 20, 40, 22});
         fonts_->addButton(button, f);
     }
     connect(fonts_, &QButtonGroup::idClicked, this, [this](int font) {
@@ -229,7 +230,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 
     text_ = new DisplayTextBox(this);
     text_->setObjectName("Memo2");
-    text_->setGeometry(8, 70, 380, 300);
+    z7ui::place(text_, {8, 70, 380, 300});
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { editor_.setText(fromQt(text_->toPlainText())); });
     connect(text_, &DisplayTextBox::caretMoved, this, [this] {
         editor_.moveCaret(text_->caretPosition());
@@ -238,7 +239,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 
     trigger_ = new TriggerField(editor_, [this] { trigger_->setText(toQt(editor_.header().trigger)); }, this);
     trigger_->setObjectName("Edit18");
-    trigger_->setGeometry(396, 88, 141, 22);
+    z7ui::place(trigger_, {396, 88, 141, 22});
     trigger_->setValidator(new TypedTextValidator(false, trigger_));
     label("Update trigger:", {396, 70, 141, 16}, trigger_);
     connect(trigger_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -248,12 +249,13 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 
     slots_ = new SlotList(editor_, [this] { showSlots(); }, this);
     slots_->setObjectName("ListBox17");
-    slots_->setGeometry(396, 150, 141, z7::DisplaySlots * SlotItemHeight);
+    z7ui::place(slots_, {396, 150, 141, z7::DisplaySlots * SlotItemHeight});
+    z7ui::setItemHeight(slots_, SlotItemHeight);
     label("Variables on selected line:", {396, 116, 141, 32}, slots_)->setWordWrap(true);
 
     save_ = new QPushButton("Save", this);
     save_->setObjectName("BitBtn23");
-    save_->setGeometry(396, 340, 68, 30);
+    z7ui::place(save_, {396, 340, 68, 30});
     connect(save_, &QPushButton::clicked, this, [this] {
         if (editor_.save()) Q_EMIT saved();
         refresh();
@@ -261,7 +263,7 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
     });
     cancel_ = new QPushButton("Cancel", this);
     cancel_->setObjectName("BitBtn24");
-    cancel_->setGeometry(469, 340, 68, 30);
+    z7ui::place(cancel_, {469, 340, 68, 30});
     connect(cancel_, &QPushButton::clicked, this, [this] {
         editor_.cancel();
         refresh();
@@ -274,17 +276,12 @@ DisplayEditorPanel::DisplayEditorPanel(z7::DisplayEditor& editor, QWidget* paren
 QRadioButton* DisplayEditorPanel::fontButton(int font) const { return static_cast<QRadioButton*>(fonts_->button(font)); }
 
 void DisplayEditorPanel::applyFont() {
-    QFont font = text_->font();
-    font.setPointSize(editor_.fontPoints());
-    text_->setFont(font);
+    z7ui::setPoints(text_, editor_.fontPoints());
 }
 
 void DisplayEditorPanel::showSlots() {
     slots_->clear();
-    for (const std::string& slot : editor_.caretSlots()) {
-        auto* item = new QListWidgetItem(toQt(slot), slots_);
-        item->setSizeHint(QSize(0, SlotItemHeight));
-    }
+    for (const std::string& slot : editor_.caretSlots()) z7ui::addItemOf(slots_, toQt(slot));
 }
 
 void DisplayEditorPanel::refresh() {

@@ -6,6 +6,7 @@
 #include "editors/ui/DisplayPanels.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QDragEnterEvent>
@@ -54,15 +55,14 @@ TelemetryGrid::TelemetryGrid(z7::TelemetryWorkbox& workbox, QWidget* parent)
     for (const char* caption : ColumnCaptions) headers << caption;
     setHorizontalHeaderLabels(headers);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(18);
+    z7ui::setDefaultSectionSize(verticalHeader(), 18);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
-    const int widths[] = {30, 30, 140, 50, 56, 56};
-    for (int c = 0; c < z7::WbColumnCount; ++c) setColumnWidth(c, widths[c]);
+    z7ui::setSectionSizes(horizontalHeader(), {30, 30, 140, 50, 56, 56});
 }
 
 int TelemetryGrid::dropRow(const QDropEvent* event) const {
@@ -101,20 +101,20 @@ MultiplierPanel::MultiplierPanel(z7::TelemetryWorkbox& workbox, QWidget* parent)
     : QGroupBox("Multiplier...", parent), workbox_(workbox) {
     setObjectName("MultiplierGroup");
     auto* prompt = new QLabel("Choose multiplication scale factor for variable.", this);
-    prompt->setGeometry(12, 20, 297, 18);
+    z7ui::place(prompt, {12, 20, 297, 18});
     choices_ = new QButtonGroup(this);
     for (int i = 0; i < z7::ScaleFactorCount; ++i) {
         auto* button = new QRadioButton(z7::scaleFactor(i).caption, this);
-        button->setGeometry(24 + (i / 3) * 96, 46 + (i % 3) * 26, 90, 22);
+        z7ui::place(button, {24 + (i / 3) * 96, 46 + (i % 3) * 26, 90, 22});
         choices_->addButton(button, i);
     }
     // Start-up chooses "1"; after a choice none is shown chosen.
     choices_->button(4)->setChecked(true);
     auto* tx = new QLabel("For TX, variable is multiplied before storage in TX array.", this);
-    tx->setGeometry(12, 136, 297, 40);
+    z7ui::place(tx, {12, 136, 297, 40});
     tx->setWordWrap(true);
     auto* rcv = new QLabel("For RCV, received value is multiplied before storage in data base.", this);
-    rcv->setGeometry(12, 184, 297, 40);
+    z7ui::place(rcv, {12, 184, 297, 40});
     rcv->setWordWrap(true);
     connect(choices_, &QButtonGroup::idClicked, this, [this](int index) {
         workbox_.chooseMultiplier(index);
@@ -133,7 +133,7 @@ SpecialFieldsPanel::SpecialFieldsPanel(z7::TelemetryWorkbox& workbox, QWidget* p
     setObjectName("SpecialFieldsGroup");
     for (int i = 0; i < 3; ++i) {
         buttons_[i] = new QPushButton(SpecialCaptions[i], this);
-        buttons_[i]->setGeometry(8, 22 + i * 32, 145, 28);
+        z7ui::place(buttons_[i], {8, 22 + i * 32, 145, 28});
         const char* name = SpecialNames[i];
         connect(buttons_[i], &QPushButton::clicked, this, [this, box = &workbox, name] {
             box->chooseSpecialField(name);
@@ -163,9 +163,9 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
         spin->setObjectName(spins[i].name);
         spin->setRange(spins[i].minimum, spins[i].maximum);
         spin->setKeyboardTracking(false);
-        spin->setGeometry(spins[i].left, 36, spins[i].width, 22);
+        z7ui::place(spin, {spins[i].left, 36, spins[i].width, 22});
         auto* label = new QLabel(spins[i].caption, this);
-        label->setGeometry(spins[i].left, 18, spins[i].width, 16);
+        z7ui::place(label, {spins[i].left, 18, spins[i].width, 16});
         label->setBuddy(spin);
         if (i == 2) sourceLabel_ = label;
         spins_[i] = spin;
@@ -174,10 +174,10 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
 
     rcvName_ = new QLineEdit(this);
     rcvName_->setObjectName("Edit13");
-    rcvName_->setGeometry(370, 36, 167, 22);
+    z7ui::place(rcvName_, {370, 36, 167, 22});
     rcvName_->setValidator(new TypedTextValidator(true, rcvName_));
     rcvLabel_ = new QLabel("RCV name:", this);
-    rcvLabel_->setGeometry(370, 18, 167, 16);
+    z7ui::place(rcvLabel_, {370, 18, 167, 16});
     rcvLabel_->setBuddy(rcvName_);
     // Every key release copies the box into the edited cell.
     rcvName_->installEventFilter(this);
@@ -187,11 +187,11 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     });
 
     auto* gridLabel = new QLabel("TLM Array Entries:", this);
-    gridLabel->setGeometry(8, 64, 200, 16);
+    z7ui::place(gridLabel, {8, 64, 200, 16});
     grid_ = new TelemetryGrid(workbox_, this);
     gridLabel->setBuddy(grid_);
     grid_->setObjectName("TLMGrid");
-    grid_->setGeometry(8, 82, 380, 326);
+    z7ui::place(grid_, {8, 82, 380, 326});
     gridLabel->setBuddy(grid_);
     auto click = [this](int row, int column) {
         workbox_.clickCell(column, row + 1);
@@ -207,22 +207,22 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     connect(grid_, &TelemetryGrid::dropped, this, &TelemetryWorkboxPanel::refresh);
 
     auto* typeBox = new QGroupBox(this);
-    typeBox->setGeometry(396, 62, 141, 100);
+    z7ui::place(typeBox, {396, 62, 141, 100});
     types_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(TypeCaptions[i], typeBox);
-        button->setGeometry(6, 6 + i * 23, 130, 22);
+        z7ui::place(button, {6, 6 + i * 23, 130, 22});
         types_->addButton(button, i);
     }
     types_->button(0)->setChecked(true);
 
     auto* numberingBox = new QGroupBox("Cell Numbering", this);
-    numberingBox->setGeometry(396, 166, 141, 66);
+    z7ui::place(numberingBox, {396, 166, 141, 66});
     numbering_ = new QButtonGroup(this);
     const char* numberings[] = {"Z4...Z7 Numbering", "Modbus Numbering"};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(numberings[i], numberingBox);
-        button->setGeometry(6, 18 + i * 22, 132, 22);
+        z7ui::place(button, {6, 18 + i * 22, 132, 22});
         numbering_->addButton(button, i);
     }
     numbering_->button(0)->setChecked(true);
@@ -253,7 +253,7 @@ TelemetryWorkboxPanel::TelemetryWorkboxPanel(z7::TelemetryWorkbox& workbox, QWid
     for (const Command& command : commands) {
         auto* button = new QPushButton(command.caption, this);
         button->setObjectName(command.name);
-        button->setGeometry(command.place);
+        z7ui::place(button, command.place);
         std::function<void()> run = command.run;
         connect(button, &QPushButton::clicked, this, [this, run] {
             run();

@@ -5,6 +5,7 @@
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -35,6 +36,8 @@ const KindButton kindButtons[] = {
 };
 
 constexpr int VisibleRows = 9;
+// The cell pictures on the kind buttons, at 100 %.
+constexpr QSize ButtonPicture(34, 20);
 
 }  // namespace
 
@@ -51,8 +54,8 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
         button->setCheckable(true);
         button->setToolTip(ladderKindName(b.kind));
         button->setAccessibleName(ladderKindName(b.kind));
-        button->setIconSize(QSize(34, 20));
-        button->setGeometry(left, 20, 40, 30);
+        z7ui::setIconSize(button, ButtonPicture);
+        z7ui::place(button, {left, 20, 40, 30});
         left += 42;
         kinds_->addButton(button, b.kind);
     }
@@ -62,24 +65,24 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     onlineMark_->setObjectName("OnlineMark");
     onlineMark_->setAlignment(Qt::AlignCenter);
     onlineMark_->setStyleSheet("QLabel { background: #1E8C1E; color: white; font-weight: bold; border-radius: 3px; }");
-    onlineMark_->setGeometry(396, 22, 104, 26);
+    z7ui::place(onlineMark_, {396, 22, 104, 26});
     onlineMark_->setAccessibleName("Ladder online");
     onlineMark_->hide();
 
     close_ = new QPushButton("X", this);
     close_->setObjectName("LadderClose");
     close_->setAccessibleName("Close Ladder Editor");
-    close_->setGeometry(509, 20, 28, 30);
+    z7ui::place(close_, {509, 20, 28, 30});
     connect(close_, &QPushButton::clicked, this, &QWidget::hide);
 
     auto labelled = [this](const char* caption, const char* name, int labelLeft, int labelWidth, int width) {
         auto* field = new QLineEdit(this);
         field->setObjectName(name);
         field->setReadOnly(true);
-        field->setGeometry(labelLeft + labelWidth, 56, width, 22);
+        z7ui::place(field, {labelLeft + labelWidth, 56, width, 22});
         if (caption) {
             auto* label = new QLabel(caption, this);
-            label->setGeometry(labelLeft, 56, labelWidth, 22);
+            z7ui::place(label, {labelLeft, 56, labelWidth, 22});
             label->setBuddy(field);
             field->setAccessibleName(caption);
         }
@@ -92,13 +95,13 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     cellOffDelay_ = labelled("Off:", "CellOffDelay", 322, 24, 56);
 
     insertRow_ = new QPushButton("Insert Row", this);
-    insertRow_->setGeometry(408, 54, 64, 26);
+    z7ui::place(insertRow_, {408, 54, 64, 26});
     connect(insertRow_, &QPushButton::clicked, this, [this] {
         editor_.insertRow();
         model_->sync();
     });
     deleteRow_ = new QPushButton("Delete Row", this);
-    deleteRow_->setGeometry(474, 54, 64, 26);
+    z7ui::place(deleteRow_, {474, 54, 64, 26});
     connect(deleteRow_, &QPushButton::clicked, this, [this] {
         editor_.deleteRow();
         model_->sync();
@@ -109,9 +112,9 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     grid_->setModel(model_);
     grid_->setItemDelegate(new LadderCellDelegate(pictures_, grid_));
     const int frame = grid_->frameWidth() * 2;
-    grid_->setGeometry(8, 86, z7::LadderRung::Columns * LadderPictures::CellWidth + frame +
+    z7ui::place(grid_, {8, 86, z7::LadderRung::Columns * LadderPictures::CellWidth + frame +
                                    grid_->verticalScrollBar()->sizeHint().width(),
-                       VisibleRows * LadderPictures::CellHeight + frame);
+                       VisibleRows * LadderPictures::CellHeight + frame});
     connect(grid_, &LadderGrid::cellClicked, this, &LadderEditorPanel::cellClicked);
     connect(grid_, &LadderGrid::cellHovered, this, &LadderEditorPanel::cellHovered);
     connect(grid_, &LadderGrid::nameDropped, this, [this](int column, int row, const QString& name) {
@@ -142,13 +145,13 @@ void LadderEditorPanel::buildCoilPanel() {
     coilPanel_ = new QGroupBox("Enter Coil Tag Name", this);
     coilPanel_->setObjectName("GroupBox19");
     coilPanel_->setAutoFillBackground(true);
-    coilPanel_->setGeometry(110, 110, 300, 172);
+    z7ui::place(coilPanel_, {110, 110, 300, 172});
     auto field = [this](QLineEdit* edit, const char* caption, int top) {
         auto* label = new QLabel(caption, coilPanel_);
-        label->setGeometry(10, top, 280, 18);
+        z7ui::place(label, {10, top, 280, 18});
         label->setBuddy(edit);
         edit->setAccessibleName(caption);
-        edit->setGeometry(10, top + 20, 170, 22);
+        z7ui::place(edit, {10, top + 20, 170, 22});
     };
     coilTag_ = new QLineEdit(coilPanel_);
     coilTag_->setObjectName("CoilTag");
@@ -162,7 +165,7 @@ void LadderEditorPanel::buildCoilPanel() {
     coilClose_ = new QPushButton("X", coilPanel_);
     coilClose_->setObjectName("CoilClose");
     coilClose_->setAccessibleName("Store coil tag and close");
-    coilClose_->setGeometry(264, 16, 28, 24);
+    z7ui::place(coilClose_, {264, 16, 28, 24});
 
     // What is typed goes to the editor as it is typed; it decides at close what is stored.
     connect(coilTag_, &QLineEdit::textEdited, this, [this](const QString& text) { editor_.coilPanel().tag = fromQt(text); });
@@ -191,12 +194,18 @@ void LadderEditorPanel::loadPictures(const std::string& systemDirectory) {
 }
 
 void LadderEditorPanel::showButtonPictures() {
-    // The buttons show the cells they place, as the grid draws them.
+    // The buttons show the cells they place, as the grid draws them, painted at the size they are shown.
     for (QAbstractButton* button : kinds_->buttons()) {
         const int kind = kinds_->id(button);
-        QPixmap icon(LadderPictures::CellWidth, LadderPictures::CellHeight);
+        const QSize size = z7ui::scaled(ButtonPicture);
+        const qreal ratio = button->devicePixelRatioF();
+        QPixmap icon(size * ratio);
+        icon.setDevicePixelRatio(ratio);
+        icon.fill(Qt::white);
         QPainter painter(&icon);
-        LadderCellDelegate::paintCell(painter, icon.rect(), pictures_.picture(kind), kind, {}, Qt::white, false);
+        painter.scale(qreal(size.width()) / LadderPictures::CellWidth, qreal(size.height()) / LadderPictures::CellHeight);
+        LadderCellDelegate::paintCell(painter, QRect(0, 0, LadderPictures::CellWidth, LadderPictures::CellHeight), pictures_,
+                                      kind, {}, Qt::white, false);
         painter.end();
         button->setIcon(icon);
     }
@@ -209,6 +218,11 @@ void LadderEditorPanel::reportMissingPictures() {
     const bool one = pictures_.missing().size() == 1;
     dialogs_.error(std::string(one ? "Cannot read the ladder cell picture " : "Cannot read the ladder cell pictures ") +
                    fromQt(pictures_.missing().join(", ")) + "; the cells are drawn as plain lines.");
+}
+
+bool LadderEditorPanel::event(QEvent* event) {
+    if (event->type() == z7ui::zoomChangedEvent()) showButtonPictures();
+    return QGroupBox::event(event);
 }
 
 void LadderEditorPanel::enter() {

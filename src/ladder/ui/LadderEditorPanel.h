@@ -61,6 +61,10 @@ public:
     DropField* coilOffDelay() const { return coilOffDelay_; }
     QPushButton* coilCloseButton() const { return coilClose_; }
 
+protected:
+    // A new zoom paints the button pictures again at their new size.
+    bool event(QEvent* event) override;
+
 private:
     void buildCoilPanel();
     void cellClicked(int column, int row);

@@ -2,6 +2,7 @@
 #include "ladder/ui/LadderPictures.h"
 #include "uikit/DatabaseDrop.h"
 #include "uikit/QtText.h"
+#include "uikit/Zoom.h"
 
 #include "app/Project.h"
 #include "ladder/LadderCell.h"
@@ -115,16 +116,16 @@ void LadderCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QVariant colour = index.data(Qt::BackgroundRole);
     painter->save();
     painter->setFont(option.font);
-    paintCell(*painter, option.rect, pictures_.picture(kind), kind, index.data().toString(),
+    paintCell(*painter, option.rect, pictures_, kind, index.data().toString(),
               colour.isValid() ? colour.value<QColor>() : QColor(Qt::white), option.state & QStyle::State_HasFocus);
     painter->restore();
 }
 
 QSize LadderCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {LadderPictures::CellWidth, LadderPictures::CellHeight};
+    return z7ui::scaled(QSize(LadderPictures::CellWidth, LadderPictures::CellHeight));
 }
 
-void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const QPixmap& picture, int kind,
+void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const LadderPictures& pictures, int kind,
                                    const QString& text, const QColor& colour, bool focused) {
     painter.setClipRect(rect);
     painter.fillRect(rect, colour);
@@ -135,14 +136,17 @@ void LadderCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Q
     // Multiplying keeps the lines black and lets the cell's colour show through the white.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
     const bool tagged = ladderKindHasTag(kind);
-    painter.drawPixmap(rect.topLeft() + QPoint(0, tagged ? LadderTagBand : 0), picture);
+    // The cell's own size sets the scale: the grid's cells are at the zoom, a button's picture at its own.
+    const qreal scale = qreal(rect.height()) / LadderPictures::CellHeight;
+    const int tagBand = qRound(LadderTagBand * scale);
+    pictures.draw(painter, QRect(rect.topLeft() + QPoint(0, tagged ? tagBand : 0), rect.size()), kind);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (tagged && !text.isEmpty()) {
-        const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, LadderTagBand + 4);
+        const QRect band(rect.left() + 1, rect.top(), rect.width() - 2, tagBand + qRound(4 * scale));
         painter.setPen(Qt::black);
         // One point smaller than the window's texts: most tags then fit the cell's width.
         QFont tagFont = painter.font();
-        if (tagFont.pointSizeF() > 7) tagFont.setPointSizeF(tagFont.pointSizeF() - 1);
+        if (tagFont.pointSizeF() > z7ui::scaledPoints(7)) tagFont.setPointSizeF(tagFont.pointSizeF() - z7ui::scaledPoints(1));
         painter.setFont(tagFont);
         painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop,
                          painter.fontMetrics().elidedText(text, Qt::ElideRight, band.width()));
@@ -158,10 +162,8 @@ LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
     setAccessibleName("Ladder Editor grid");
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(LadderPictures::CellWidth);
-    verticalHeader()->setDefaultSectionSize(LadderPictures::CellHeight);
+    z7ui::setDefaultSectionSize(horizontalHeader(), LadderPictures::CellWidth, 1);
+    z7ui::setDefaultSectionSize(verticalHeader(), LadderPictures::CellHeight, 1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(false);

@@ -55,8 +55,8 @@ public:
 
     // Every cell is painted here: its colour, the picture (contacts and coils lower, their tag
     // above), the focus frame.
-    static void paintCell(QPainter& painter, const QRect& rect, const QPixmap& picture, int kind, const QString& text,
-                          const QColor& colour, bool focused);
+    static void paintCell(QPainter& painter, const QRect& rect, const LadderPictures& pictures, int kind,
+                          const QString& text, const QColor& colour, bool focused);
 
 private:
     const LadderPictures& pictures_;

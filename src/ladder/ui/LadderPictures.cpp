@@ -25,13 +25,33 @@ void LadderPictures::load(const std::string& systemDirectory) {
 }
 
 QPixmap LadderPictures::lineDrawing(int kind) {
+    QPixmap cell(CellWidth, CellHeight);
+    cell.fill(Qt::white);
+    QPainter p(&cell);
+    drawLines(p, kind);
+    return cell;
+}
+
+void LadderPictures::draw(QPainter& painter, const QRect& target, int kind) const {
+    const bool oneToOne = target.size() == QSize(CellWidth, CellHeight) && painter.device()->devicePixelRatio() == 1 &&
+                          painter.worldTransform().isIdentity();
+    if (oneToOne) {
+        painter.drawPixmap(target.topLeft(), picture(kind));
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(target.topLeft());
+    painter.scale(qreal(target.width()) / CellWidth, qreal(target.height()) / CellHeight);
+    drawLines(painter, kind);
+    painter.restore();
+}
+
+void LadderPictures::drawLines(QPainter& p, int kind) {
     // The same places as the shipped pictures: wires on row 24, contacts and coils 11 rows higher
     // because they are drawn 11 pixels lower.
     constexpr int W = CellWidth, H = CellHeight, Wire = 24, Mid = W / 2;
     constexpr int Tag = Wire - LadderTagBand;
-    QPixmap cell(W, H);
-    cell.fill(Qt::white);
-    QPainter p(&cell);
     p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap));
     const auto h = [&p](int x0, int x1, int y) { p.drawLine(x0, y, x1, y); };
     const auto v = [&p](int x, int y0, int y1) { p.drawLine(x, y0, x, y1); };
@@ -48,7 +68,6 @@ QPixmap LadderPictures::lineDrawing(int kind) {
     case CellLeft: v(Mid, 0, H); h(0, Mid, Wire); dot(Mid, Wire); break;
     default: break;
     }
-    return cell;
 }
 
 QString ladderKindName(int kind) {

@@ -1,9 +1,13 @@
 #pragma once
 // The ten ladder cell pictures from the SYSTEM directory. A picture that cannot be read is replaced
-// by a plain line drawing of its kind, so the grid is never left blank.
+// by a plain line drawing of its kind, so the grid is never left blank. The files are bitmaps of one
+// cell at 100 %: wherever a cell is larger or smaller on the screen (zoom, a high-density screen)
+// the cell is drawn as lines at its size instead, never as a stretched bitmap.
 #include "ladder/LadderCell.h"
 
 #include <QPixmap>
+
+class QPainter;
 #include <QStringList>
 
 #include <array>
@@ -25,6 +29,11 @@ public:
     // The picture a cell of this kind is drawn with.
     const QPixmap& picture(int kind) const { return pictures_[static_cast<std::size_t>(z7::drawnLadderKind(kind))]; }
     static QPixmap lineDrawing(int kind);
+    // The lines of kind, in the coordinates of a cell at 100 % (CellWidth by CellHeight).
+    static void drawLines(QPainter& painter, int kind);
+    // Draws the picture of kind into target (a picture's place on the screen): the picture itself
+    // where it maps one to one onto the device's pixels, else its lines at that size.
+    void draw(QPainter& painter, const QRect& target, int kind) const;
 
 private:
     std::array<QPixmap, z7::LadderLastKind + 1> pictures_;

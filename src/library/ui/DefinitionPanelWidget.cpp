@@ -4,6 +4,7 @@
 #include "library/DefinitionPanel.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,9 +25,8 @@ QTableWidget* makeGrid(const QStringList& headers, QWidget* parent) {
     auto* grid = new QTableWidget(z7::DefinitionPanel::Rows, static_cast<int>(headers.size()), parent);
     grid->setHorizontalHeaderLabels(headers);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->verticalHeader()->setMinimumSectionSize(16);
-    grid->verticalHeader()->setFixedWidth(24);
+    z7ui::setDefaultSectionSize(grid->verticalHeader(), 18, 16);
+    z7ui::setFixedWidth(grid->verticalHeader(), 24);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
@@ -36,11 +36,11 @@ QTableWidget* makeGrid(const QStringList& headers, QWidget* parent) {
 // A radio group of captions laid out one under the other.
 QButtonGroup* radioGroup(const char* title, const QStringList& captions, const QRect& place, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
-    box->setGeometry(place);
+    z7ui::place(box, place);
     auto* group = new QButtonGroup(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(captions[i], box);
-        button->setGeometry(8, 16 + 16 * i, place.width() - 12, 16);
+        z7ui::place(button, {8, 16 + 16 * i, place.width() - 12, 16});
         group->addButton(button, i);
     }
     return group;
@@ -67,7 +67,7 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
     setObjectName("DefineModule");
     auto labelled = [this](const char* caption, const QRect& labelPlace, QWidget* field) {
         auto* label = new QLabel(caption, this);
-        label->setGeometry(labelPlace);
+        z7ui::place(label, labelPlace);
         label->setBuddy(field);
         field->setAccessibleName(QString(caption));
         return label;
@@ -75,40 +75,40 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
 
     // Left column: the definition's header, its card spec text and the legend.
     name_ = new QLineEdit(this);
-    name_->setGeometry(8, 36, 250, 22);
+    z7ui::place(name_, {8, 36, 250, 22});
     labelled("Module Name:", {8, 18, 250, 16}, name_);
     number_ = new QLineEdit(this);
     number_->setReadOnly(true);
-    number_->setGeometry(66, 62, 56, 22);
+    z7ui::place(number_, {66, 62, 56, 22});
     labelled("Module #:", {8, 64, 56, 18}, number_);
     zex7_ = new QCheckBox("Code in ZEX7", this);
-    zex7_->setGeometry(134, 62, 124, 22);
+    z7ui::place(zex7_, {134, 62, 124, 22});
     category_ = radioGroup("Category...", {}, {8, 88, 250, 58}, this);
     {
         const char* captions[] = {"I/O", "Math", "Control", "Statistics", "Comm"};
         auto* box = qobject_cast<QWidget*>(category_->parent());
         for (int i = 0; i < 5; ++i) {
             auto* button = new QRadioButton(captions[i], box);
-            button->setGeometry(8 + (i % 3) * 80, 16 + (i / 3) * 18, 78, 18);
+            z7ui::place(button, {8 + (i % 3) * 80, 16 + (i / 3) * 18, 78, 18});
             category_->addButton(button, i + 1);
         }
     }
     cardSpec_ = new QLineEdit(this);
-    cardSpec_->setGeometry(8, 168, 250, 22);
+    z7ui::place(cardSpec_, {8, 168, 250, 22});
     labelled("Card #,cage#,type,type,type...", {8, 150, 250, 16}, cardSpec_);
     const char* legend[] = {"0=Vacant", "1=Flash",  "2=Sleep", "3=Speech",  "4=Relay 8", "5=Relay 4",
                             "6=DI 8",   "7=DI 4",   "8=AO 1",  "9=AO4",     "10=AI 8",   "11= MDM",
                             "12=Loop",  "13=Vacant", "14=Combo", "15=PRN", "16=AI4/16", "17=Z3 AI4/AO1"};
     for (int i = 0; i < 18; ++i) {
         auto* label = new QLabel(legend[i], this);
-        label->setGeometry(8 + (i / 9) * 125, 194 + (i % 9) * 15, 123, 15);
+        z7ui::place(label, {8 + (i / 9) * 125, 194 + (i % 9) * 15, 123, 15});
     }
     auto* arrays = new QLabel("Arrays use #1 to define size.", this);
-    arrays->setGeometry(8, 332, 250, 16);
+    z7ui::place(arrays, {8, 332, 250, 16});
     auto* strings = new QLabel("Strings use #2 to define # chars.", this);
-    strings->setGeometry(8, 348, 250, 16);
+    z7ui::place(strings, {8, 348, 250, 16});
     cancel_ = new QPushButton("Cancel", this);
-    cancel_->setGeometry(8, 382, 90, 26);
+    z7ui::place(cancel_, {8, 382, 90, 26});
     connect(cancel_, &QPushButton::clicked, this, [this] {
         panel_.closeDefinition();
         hide();
@@ -116,17 +116,17 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
 
     // Middle column: the description and the inputs.
     description_ = new QPlainTextEdit(this);
-    description_->setGeometry(266, 36, 240, 110);
+    z7ui::place(description_, {266, 36, 240, 110});
     labelled("Description...", {266, 18, 150, 16}, description_);
     auto* charsCaption = new QLabel("Descr chars:", this);
-    charsCaption->setGeometry(266, 150, 80, 16);
+    z7ui::place(charsCaption, {266, 150, 80, 16});
     chars_ = new QLabel(this);
     chars_->setObjectName("DescrChars");
-    chars_->setGeometry(348, 150, 80, 16);
+    z7ui::place(chars_, {348, 150, 80, 16});
     connect(description_, &QPlainTextEdit::textChanged, this,
             [this] { chars_->setNum(static_cast<int>(fromQt(description_->toPlainText()).size())); });
     inputs_ = makeGrid({"Prompt:"}, this);
-    inputs_->setGeometry(266, 188, 240, 220);
+    z7ui::place(inputs_, {266, 188, 240, 220});
     labelled("Inputs and Constants...", {266, 170, 240, 16}, inputs_);
     connect(inputs_, &QTableWidget::cellClicked, this, [this](int row, int) {
         panel_.selectInputRow(row + 1);
@@ -136,8 +136,8 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
 
     // Right column: the outputs, the edited cell and its code.
     outputs_ = makeGrid({"Prompt:", "Suffix:"}, this);
-    outputs_->setGeometry(514, 36, 247, 128);
-    outputs_->setColumnWidth(0, 120);
+    z7ui::place(outputs_, {514, 36, 247, 128});
+    z7ui::setSectionSize(outputs_->horizontalHeader(), 0, 120);
     labelled("Outputs...", {514, 18, 247, 16}, outputs_);
     connect(outputs_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         panel_.selectOutputCell(row + 1, column + 1);
@@ -145,7 +145,7 @@ DefinitionPanelWidget::DefinitionPanelWidget(z7::DefinitionPanel& panel, QWidget
         prompt_->setFocus();
     });
     prompt_ = new QLineEdit(this);
-    prompt_->setGeometry(514, 186, 247, 22);
+    z7ui::place(prompt_, {514, 186, 247, 22});
     labelled("Prompt String:", {514, 168, 247, 16}, prompt_);
     connect(prompt_, &QLineEdit::textEdited, this, [this](const QString& text) {
         panel_.editCell(fromQt(text));

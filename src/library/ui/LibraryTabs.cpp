@@ -3,6 +3,7 @@
 #include "library/ModuleLibrary.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/WrappingTabBar.h"
+#include "uikit/Zoom.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -104,11 +105,16 @@ void LibraryTabs::focusMoved(QWidget* now) {
     else collapse();
 }
 
+bool LibraryTabs::isOpen() const { return z7ui::basePlace(this).height() == OpenHeight; }
+
+void LibraryTabs::setHeight(int height) {
+    const QRect at = z7ui::basePlace(this);
+    if (at.height() != height) z7ui::place(this, QRect(at.topLeft(), QSize(at.width(), height)));
+}
+
 void LibraryTabs::open() {
-    if (height() != OpenHeight) resize(width(), OpenHeight);
+    setHeight(OpenHeight);
     raise();
 }
 
-void LibraryTabs::collapse() {
-    if (height() != CollapsedHeight) resize(width(), CollapsedHeight);
-}
+void LibraryTabs::collapse() { setHeight(CollapsedHeight); }

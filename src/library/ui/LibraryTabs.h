@@ -29,7 +29,7 @@ public:
 
     void open();
     void collapse();
-    bool isOpen() const { return height() == OpenHeight; }
+    bool isOpen() const;
     WrappingTabBar* captions() const;
 
 Q_SIGNALS:
@@ -39,6 +39,8 @@ Q_SIGNALS:
 
 private:
     void focusMoved(QWidget* now);
+    // The height at 100 %, keeping the place.
+    void setHeight(int height);
 
     QListWidget* lists_[6] = {};
     QWidget* ladderPage_ = nullptr;

@@ -4,6 +4,7 @@
 #include "library/ModuleTree.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -32,7 +33,7 @@ ModuleTreePanel::ModuleTreePanel(z7::ModuleTree& tree, QWidget* parent)
     view_->setObjectName("ModuleTree");
     view_->setAccessibleName(z7::ModuleTree::Caption);
     view_->setHeaderHidden(true);
-    view_->setGeometry(8, 20, 400, 389);
+    z7ui::place(view_, {8, 20, 400, 389});
 
     struct Command {
         const char* caption;
@@ -63,7 +64,7 @@ ModuleTreePanel::ModuleTreePanel(z7::ModuleTree& tree, QWidget* parent)
     int top = 20;
     for (const Command& command : commands) {
         auto* button = new QPushButton(command.caption, this);
-        button->setGeometry(416, top, 121, 28);
+        z7ui::place(button, {416, top, 121, 28});
         top += 36;
         connect(button, &QPushButton::clicked, this, command.run);
     }

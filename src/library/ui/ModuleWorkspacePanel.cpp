@@ -5,6 +5,7 @@
 #include "library/ModuleWorkspace.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -36,13 +37,12 @@ std::string storedText(const QString& text) { return fromQt(QString(text).replac
 
 WorkspaceGrid::WorkspaceGrid(const QString& valueHeader, bool dropTarget, QWidget* parent) : QTableWidget(0, 2, parent) {
     setHorizontalHeaderLabels({"Item:", valueHeader});
-    horizontalHeader()->setFixedHeight(z7::ModuleWorkspace::GridExtraHeight);
+    z7ui::setFixedHeight(horizontalHeader(), z7::ModuleWorkspace::GridExtraHeight);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
-    setColumnWidth(0, 125);
+    z7ui::setSectionSize(horizontalHeader(), 0, 125);
     verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(z7::ModuleWorkspace::GridRowHeight);
-    verticalHeader()->setDefaultSectionSize(z7::ModuleWorkspace::GridRowHeight);
+    z7ui::setDefaultSectionSize(verticalHeader(), z7::ModuleWorkspace::GridRowHeight, z7::ModuleWorkspace::GridRowHeight);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,26 +98,26 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     setObjectName("ModuleWorkspace");
 
     auto* nameLabel = new QLabel("Module name, this instance:", this);
-    nameLabel->setGeometry(8, 22, 250, 16);
+    z7ui::place(nameLabel, {8, 22, 250, 16});
     name_ = new QLineEdit(this);
     name_->setObjectName("ModuleName");
-    name_->setGeometry(8, 40, 262, 22);
+    z7ui::place(name_, {8, 40, 262, 22});
     nameLabel->setBuddy(name_);
     name_->setAccessibleName(nameLabel->text());
     connect(name_, &QLineEdit::textEdited, this, &ModuleWorkspacePanel::nameEdited);
 
     save_ = new QPushButton("Save", this);
-    save_->setGeometry(290, 38, 60, 26);
+    z7ui::place(save_, {290, 38, 60, 26});
     connect(save_, &QPushButton::clicked, this, &ModuleWorkspacePanel::saveClicked);
     cancel_ = new QPushButton("Cancel", this);
-    cancel_->setGeometry(354, 38, 60, 26);
+    z7ui::place(cancel_, {354, 38, 60, 26});
     connect(cancel_, &QPushButton::clicked, this, &ModuleWorkspacePanel::cancelClicked);
     toggle_ = new QPushButton("Toggle Descr/Notes", this);
-    toggle_->setGeometry(418, 38, 119, 26);
+    z7ui::place(toggle_, {418, 38, 119, 26});
     connect(toggle_, &QPushButton::clicked, this, &ModuleWorkspacePanel::toggleClicked);
 
     inputsLabel_ = new QLabel("Inputs and constants:", this);
-    inputsLabel_->setGeometry(InputsLeft, 70, GridWidth, 16);
+    z7ui::place(inputsLabel_, {InputsLeft, 70, GridWidth, 16});
     inputs_ = new WorkspaceGrid("Val Assigned:", true, this);
     inputs_->setObjectName("InputsGrid");
     inputs_->setAccessibleName(inputsLabel_->text());
@@ -127,7 +127,7 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     connect(inputs_, &WorkspaceGrid::entryDropped, this, &ModuleWorkspacePanel::dropped);
 
     outputsLabel_ = new QLabel("Outputs to Data Bases:", this);
-    outputsLabel_->setGeometry(OutputsLeft, 70, GridWidth, 16);
+    z7ui::place(outputsLabel_, {OutputsLeft, 70, GridWidth, 16});
     outputs_ = new WorkspaceGrid("Name in Database:", false, this);
     outputs_->setObjectName("OutputsGrid");
     outputs_->setAccessibleName(outputsLabel_->text());
@@ -142,10 +142,10 @@ ModuleWorkspacePanel::ModuleWorkspacePanel(z7::ModuleWorkspace& workspace, QWidg
     connect(value_, &QLineEdit::editingFinished, this, &ModuleWorkspacePanel::leaveValueEditor);
 
     auto* textLabel = new QLabel("Description:", this);
-    textLabel->setGeometry(8, 350, 200, 16);
+    z7ui::place(textLabel, {8, 350, 200, 16});
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("DescriptionNotes");
-    text_->setGeometry(8, 366, 529, 44);
+    z7ui::place(text_, {8, 366, 529, 44});
     text_->setAccessibleName(textLabel->text());
     textLabel->setBuddy(text_);
     connect(text_, &QPlainTextEdit::textChanged, this, &ModuleWorkspacePanel::textEdited);
@@ -178,9 +178,9 @@ void ModuleWorkspacePanel::refresh() {
     fillGrid(inputs_, inputsLabel_, true);
     fillGrid(outputs_, outputsLabel_, false);
     const int row = workspace_.editedRow();
-    const int below = GridTop + (inputs_->isVisibleTo(this) ? inputs_->height() : 0) + 4;
-    valueLabel_->setGeometry(InputsLeft, below + 2, 34, 18);
-    value_->setGeometry(InputsLeft + 36, below, GridWidth - 36, 22);
+    const int below = GridTop + (inputs_->isVisibleTo(this) ? z7ui::basePlace(inputs_).height() : 0) + 4;
+    z7ui::place(valueLabel_, {InputsLeft, below + 2, 34, 18});
+    z7ui::place(value_, {InputsLeft + 36, below, GridWidth - 36, 22});
     valueLabel_->setVisible(row > 0);
     value_->setVisible(row > 0);
     if (row > 0) {
@@ -205,7 +205,7 @@ void ModuleWorkspacePanel::fillGrid(WorkspaceGrid* grid, QLabel* label, bool inp
         }
     }
     const int left = inputs ? InputsLeft : OutputsLeft;
-    grid->setGeometry(left, GridTop, GridWidth, z7::ModuleWorkspace::gridHeight(count));
+    z7ui::place(grid, {left, GridTop, GridWidth, z7::ModuleWorkspace::gridHeight(count)});
     grid->setVisible(count > 0);
     label->setVisible(count > 0);
 }

@@ -4,6 +4,7 @@
 #include "library/ProjectLists.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 ProjectModulesPanel::ProjectModulesPanel(QWidget* parent) : QGroupBox("Modules in this Z7 Project", parent) {
     setObjectName("ProjectModulesPanel");
     tabs_ = new QTabWidget(this);
-    tabs_->setGeometry(8, 20, 329, 257);
+    z7ui::place(tabs_, {8, 20, 329, 257});
     for (int category = 1; category <= z7::CategoryCount; ++category) {
         auto* list = new QListWidget;
         list->setObjectName(QString("ProjectList%1").arg(category));
@@ -33,7 +34,7 @@ ProjectModulesPanel::ProjectModulesPanel(QWidget* parent) : QGroupBox("Modules i
     int left = 8;
     for (const ButtonSignal& entry : buttons) {
         auto* button = new QPushButton(entry.caption, this);
-        button->setGeometry(left, 285, 62, 26);
+        z7ui::place(button, {left, 285, 62, 26});
         left += 66;
         connect(button, &QPushButton::clicked, this, entry.signal);
         if (entry.signal == &ProjectModulesPanel::detailsClicked)

@@ -6,6 +6,7 @@
 #include "app/UserFolders.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -41,7 +42,7 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
     int g = 0;
     for (const ChoiceGroup& choice : choices) {
         auto* box = new QGroupBox(choice.caption, this);
-        box->setGeometry(choice.box);
+        z7ui::place(box, choice.box);
         auto* group = new QButtonGroup(this);
         const int count = static_cast<int>(choice.items.size());
         const int rows = (count + choice.columns - 1) / choice.columns;
@@ -49,21 +50,21 @@ CommunicationsPanel::CommunicationsPanel(z7::Preferences& preferences, std::stri
         const int columnWidth = (choice.box.width() - 12) / choice.columns;
         for (int i = 0; i < count; ++i) {
             auto* radio = new QRadioButton(toQt(choice.items[static_cast<std::size_t>(i)]), box);
-            radio->setGeometry(8 + (i % choice.columns) * columnWidth, 18 + (i / choice.columns) * step,
-                               g == 0 ? 60 : columnWidth, step);
+            z7ui::place(radio, {8 + (i % choice.columns) * columnWidth, 18 + (i / choice.columns) * step,
+                               g == 0 ? 60 : columnWidth, step});
             group->addButton(radio, i);
         }
         if (g == 0)
             for (int port = 1; port <= count; ++port) {
                 devices_[port - 1] = new QLabel(box);
-                devices_[port - 1]->setGeometry(70, 18 + (port - 1) * step, choice.box.width() - 74, step);
+                z7ui::place(devices_[port - 1], {70, 18 + (port - 1) * step, choice.box.width() - 74, step});
             }
         const auto member = choice.member;
         connect(group, &QButtonGroup::idClicked, this, [this, member](int id) { preferences_.*member = id; });
         groups_[g++] = group;
     }
     auto* close = new QPushButton("X", this);
-    close->setGeometry(345 - 26, 2, 22, 20);
+    z7ui::place(close, {345 - 26, 2, 22, 20});
     connect(close, &QPushButton::clicked, this, &CommunicationsPanel::closeClicked);
     z7::escapeClicks(this, close);
     z7::enterClicks(this, close);

@@ -2,6 +2,7 @@
 
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
+#include "uikit/Zoom.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -55,7 +56,7 @@ const SpinField spinFields[] = {
 TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
     : QGroupBox("Terminal:", parent), session_(session), memo_(new TerminalMemo(this)) {
     setObjectName("GroupBox21");
-    memo_->setGeometry(8, 18, 537, 300);
+    z7ui::place(memo_, {8, 18, 537, 300});
     connect(memo_, &TerminalMemo::typed, this, [this](char c) {
         session_.link().keyPress(c);
         refresh();
@@ -64,11 +65,11 @@ TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
     auto* mode = new QGroupBox("Com Mode:", this);
     mode->setObjectName("RadioGroup6");
     mode->setToolTip("Com Mode With Local Z3/Z7");
-    mode->setGeometry(8, 324, 120, 44);
+    z7ui::place(mode, {8, 324, 120, 44});
     ascii_ = new QRadioButton("ASCII", mode);
-    ascii_->setGeometry(6, 18, 56, 20);
+    z7ui::place(ascii_, {6, 18, 56, 20});
     crc_ = new QRadioButton("CRC", mode);
-    crc_->setGeometry(64, 18, 50, 20);
+    z7ui::place(crc_, {64, 18, 50, 20});
     ascii_->setChecked(true);
     auto* modes = new QButtonGroup(this);
     modes->addButton(ascii_, 0);
@@ -93,38 +94,38 @@ TerminalPanel::TerminalPanel(z7::LinkSession& session, QWidget* parent)
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
-        button->setGeometry(b.place);
+        z7ui::place(button, b.place);
         if (b.signal) connect(button, &QPushButton::clicked, this, b.signal);
     }
     button("Close")->setToolTip("Close Terminal Page and Com Port");
 
     remote_ = new QGroupBox("Send Program to Remote", this);
     remote_->setObjectName("SendProgramToRemote");
-    remote_->setGeometry(8, 108, 537, 209);
+    z7ui::place(remote_, {8, 108, 537, 209});
     remote_->setAutoFillBackground(true);
     for (std::size_t i = 0; i < spins_.size(); ++i) {
         const SpinField& f = spinFields[i];
         const int column = i < 4 ? 0 : 1;
         const int row = static_cast<int>(i < 4 ? i : i - 4);
         auto* label = new QLabel(f.caption, remote_);
-        label->setGeometry(8 + column * 262, 22 + row * 34, column ? 186 : 160, 24);
+        z7ui::place(label, {8 + column * 262, 22 + row * 34, column ? 186 : 160, 24});
         auto* spin = new QSpinBox(remote_);
         spin->setObjectName(f.name);
         // The spin edits have no limits.
         spin->setRange(INT_MIN, INT_MAX);
         spin->setValue(f.value);
-        spin->setGeometry(column ? 458 : 172, 22 + row * 34, 72, 24);
+        z7ui::place(spin, {column ? 458 : 172, 22 + row * 34, 72, 24});
         label->setBuddy(spin);
         spins_[i] = spin;
     }
     auto* start = new QPushButton("Start", remote_);
     start->setAccessibleName("Start");
     start->setAccessibleDescription(remote_->title());
-    start->setGeometry(352, 170, 80, 28);
+    z7ui::place(start, {352, 170, 80, 28});
     connect(start, &QPushButton::clicked, this, &TerminalPanel::remoteStartClicked);
     auto* cancel = new QPushButton("Cancel", remote_);
     cancel->setObjectName("RemoteCancel");
-    cancel->setGeometry(440, 170, 80, 28);
+    z7ui::place(cancel, {440, 170, 80, 28});
     connect(cancel, &QPushButton::clicked, this, [this] {
         session_.loader().hideRemoteGroup();
         refresh();

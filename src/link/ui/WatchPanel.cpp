@@ -5,6 +5,7 @@
 #include "link/ui/WatchModel.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
+#include "uikit/Zoom.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -76,9 +77,8 @@ WatchGrid::WatchGrid(WatchPanel& panel) : QTableView(&panel), panel_(panel) {
 
 void WatchGrid::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
-    const int widths[] = {150, 110, 150, 110};
-    for (int c = 0; c < 4; ++c) setColumnWidth(c, widths[c]);
-    for (int r = 0; r < model->rowCount(); ++r) setRowHeight(r, 21);
+    z7ui::setSectionSizes(horizontalHeader(), {150, 110, 150, 110});
+    z7ui::setDefaultSectionSize(verticalHeader(), 21);
 }
 
 void WatchGrid::keyPressEvent(QKeyEvent* event) {
@@ -116,7 +116,7 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
       model_(new WatchModel(watch, palette().button(), this)) {
     setObjectName("GroupBox24");
     grid_->setModel(model_);
-    grid_->setGeometry(8, 20, 529, 322);
+    z7ui::place(grid_, {8, 20, 529, 322});
     connect(model_, &WatchModel::valueEdited, this, &WatchPanel::cellEdited);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& at) {
         if (slotOf(at.row(), at.column()) < 0 || !isValueColumn(at.column())) return;
@@ -139,7 +139,7 @@ WatchPanel::WatchPanel(z7::WatchTable& watch, QWidget* parent)
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
-        button->setGeometry(b.left, 352, 88, 28);
+        z7ui::place(button, {b.left, 352, 88, 28});
     }
     connect(button("Clr Values"), &QPushButton::clicked, this, [this] {
         watch_.clearValues();
