@@ -29,6 +29,8 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
         events_.announce(SessionEvent::ProjectReplaced);
     };
     link_->onChange = [this] { events_.announce(SessionEvent::LinkState); };
+    // Watching the controller is being online: the ladder then shows it and takes no edits.
+    ladder_.online = [this] { return link_->watch().watching(); };
 }
 
 Session::~Session() {
