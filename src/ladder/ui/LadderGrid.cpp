@@ -76,7 +76,8 @@ QVariant LadderGridModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags LadderGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const bool tagged = ladderKindHasTag(index.data(KindRole).toInt()) && !index.data().toString().isEmpty();
-    return tagged ? Qt::ItemIsEnabled | Qt::ItemIsDragEnabled : Qt::ItemIsEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return tagged ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QStringList LadderGridModel::mimeTypes() const { return {z7ui::DatabaseMimeType}; }
