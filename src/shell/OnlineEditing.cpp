@@ -91,6 +91,8 @@ void OnlineEditing::update() {
     for (auto& [panel, locked] : editors_) lock(panel, online_, caption);
     if (ladder_) ladder_->setOnlineCaption(online_ ? caption : QString("ONLINE"));
     fingerprints_->setText(toQt(z7::fingerprintsText(state_)));
+    // Both fingerprints whole: the message panel beside it gives way.
+    fingerprints_->setMinimumWidth(fingerprints_->sizeHint().width());
     fingerprints_->setVisible(online_ && state_.changed());
 }
 

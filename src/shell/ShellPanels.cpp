@@ -143,8 +143,8 @@ void TZ7set1::buildPanels() {
 
     onlineEditing_ = new OnlineEditing(s, statusBar(), this);
     onlineEditing_->setLadder(ladderEditor_);
-    for (QGroupBox* editor : std::initializer_list<QGroupBox*> {cardPanel_, projectModules_, workspacePanel_, displayPanel_, workboxPanel_,
-                                                                 tableEditor_, speechReportSetup_, notesPanel_})
+    for (QGroupBox* editor : std::initializer_list<QGroupBox*> {cardPanel_, projectModules_, workspacePanel_, treePanel_, displayPanel_,
+                                                                 workboxPanel_, tableEditor_, speechReportSetup_, notesPanel_})
         onlineEditing_->addEditor(editor);
     onlineEditing_->lastCompile = [this] { return compilerStatus_->lastCompile(); };
 }

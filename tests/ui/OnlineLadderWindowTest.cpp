@@ -198,6 +198,8 @@ TEST_F(OnlineLadderWindow, OnlineEveryEditorIsReadOnlyAndSaysWhenTheProjectDiffe
     EXPECT_TRUE(online.frame(displays)->isHidden());
     EXPECT_GT(editable(displays), 1);
     EXPECT_TRUE(ladder().deleteAction()->isEnabled());
+    const std::string onDelay = w().project().ladderRows[0].onDelay;
+    ASSERT_NE(onDelay, "3");
     w().session().edit("ON delay", [&] {
         w().project().ladderRows[0].onDelay = "3";
         w().project().markChanged();
@@ -215,6 +217,12 @@ TEST_F(OnlineLadderWindow, OnlineEveryEditorIsReadOnlyAndSaysWhenTheProjectDiffe
     const QString fingerprints = online.fingerprints()->text();
     EXPECT_TRUE(fingerprints.startsWith(QString::fromStdString("Sent " + sent + " / project "))) << fingerprints.toStdString();
     EXPECT_FALSE(fingerprints.endsWith(QString::fromStdString(sent)));
+    // Undo is an edit too: refused until the watch is closed.
+    EXPECT_FALSE(w().session().undo());
+    EXPECT_EQ(dialogs.shown.back(), "error: The project cannot be changed while online: stop the watch to undo or redo.");
+    EXPECT_EQ(w().project().ladderRows[0].onDelay, "3");
     screenshot("online-changed");
     w().closeWatch();
+    EXPECT_TRUE(w().session().undo());
+    EXPECT_EQ(w().project().ladderRows[0].onDelay, onDelay);
 }
