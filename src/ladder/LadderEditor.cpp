@@ -20,8 +20,19 @@ bool LadderEditor::validCell(int column, int row) const {
            row < MaxLadderRows;
 }
 
+bool LadderEditor::refusedOnline() const {
+    if (!readOnly()) return false;
+    dialogs_.error("The ladder cannot be changed while online: stop the watch to edit it.");
+    return true;
+}
+
+void LadderEditor::changed() {
+    lists_.rebuild(project_);
+    project_.markChanged();
+}
+
 void LadderEditor::clickCell(int column, int row) {
-    if (!validCell(column, row)) return;
+    if (!validCell(column, row) || readOnly()) return;
     currentRow_ = row;
     if (row >= project_.ladderGridRows - 2)
         project_.ladderGridRows = std::max(project_.ladderGridRows,
@@ -43,7 +54,7 @@ void LadderEditor::clickCell(int column, int row) {
 }
 
 void LadderEditor::dropName(int column, int row, const std::string& name) {
-    if (!validCell(column, row) || column == LadderCoilColumn) return;
+    if (!validCell(column, row) || column == LadderCoilColumn || readOnly()) return;
     project_.ladderRows[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)] = name;
     project_.markChanged();
 }
@@ -72,6 +83,7 @@ void LadderEditor::dropOffDelay(const std::string& name) {
 }
 
 bool LadderEditor::closeCoilPanel() {
+    if (refusedOnline()) return false;
     // The rung is stored as one "|" line: a "|" in any of these texts would split it.
     if (!acceptStorableText(coil_.tag, "The coil tag", dialogs_) ||
         !acceptStorableText(coil_.onDelay, "The ON delay", dialogs_) ||
@@ -94,32 +106,54 @@ bool LadderEditor::closeCoilPanel() {
     return true;
 }
 
-bool LadderEditor::insertRow() {
-    const int r = currentRow_;
-    const int rows = project_.ladderGridRows;
-    if (rows >= MaxLadderRows && project_.ladderRows[MaxLadderRows - 1] != LadderRung {}) {
+bool LadderEditor::insertRow() { return insertRungs(currentRow_, 1); }
+
+void LadderEditor::deleteRow() { deleteRungs(currentRow_, 1); }
+
+bool LadderEditor::insertRungs(int row, int count) {
+    if (refusedOnline() || row < 0 || count < 1) return false;
+    if (!insertLadderRungs(project_, row, count)) {
         dialogs_.error("Cannot insert a row...all " + std::to_string(MaxLadderRows) + " ladder rows are in use");
         return false;
     }
-    const int last = std::min(rows, MaxLadderRows - 1);  // the row that receives the old last one
-    project_.ladderGridRows = std::min(rows + 1, MaxLadderRows);
-    auto& table = project_.ladderRows;
-    std::move_backward(table.begin() + r, table.begin() + last, table.begin() + last + 1);
-    table[static_cast<std::size_t>(r)] = LadderRung {};
-    project_.markChanged();
+    changed();
     return true;
 }
 
-void LadderEditor::deleteRow() {
-    const int r = currentRow_;
-    const int rows = std::min(project_.ladderGridRows, MaxLadderRows);
-    if (r >= rows) return;
-    auto& table = project_.ladderRows;
-    // The status address moves with its rung and the vacated last row is emptied: leaving either
-    // behind would give two rungs the same coil or one coil another rung's status.
-    std::move(table.begin() + r + 1, table.begin() + rows, table.begin() + r);
-    table[static_cast<std::size_t>(rows - 1)] = LadderRung {};
-    project_.markChanged();
+bool LadderEditor::deleteRungs(int row, int count) {
+    if (refusedOnline() || row < 0 || row >= std::min(project_.ladderGridRows, MaxLadderRows) || count < 1) return false;
+    deleteLadderRungs(project_, row, count);
+    changed();
+    return true;
+}
+
+bool LadderEditor::deleteCells(const LadderRange& range) {
+    if (!range.valid() || refusedOnline()) return false;
+    clearLadderCells(project_, range);
+    changed();
+    return true;
+}
+
+std::string LadderEditor::copyCells(const LadderRange& range) const { return ladderCellsText(project_, range); }
+
+std::optional<std::string> LadderEditor::cutCells(const LadderRange& range) {
+    if (!range.valid() || refusedOnline()) return std::nullopt;
+    std::string text = copyCells(range);
+    clearLadderCells(project_, range);
+    changed();
+    return text;
+}
+
+std::optional<LadderRange> LadderEditor::paste(int column, int row, const std::string& text) {
+    if (!validCell(column, row) || refusedOnline()) return std::nullopt;
+    std::string problem;
+    const std::optional<LadderBlock> block = parseLadderCells(text, problem);
+    if (!block || !pasteLadderCells(project_, *block, row, column, problem)) {
+        dialogs_.error(problem);
+        return std::nullopt;
+    }
+    changed();
+    return ladderPasteRange(*block, row, column);
 }
 
 void LadderEditor::newLadder() {

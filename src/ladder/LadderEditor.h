@@ -5,7 +5,10 @@
 #include "app/Project.h"
 #include "library/ListsRefresh.h"
 #include "ladder/LadderCell.h"
+#include "ladder/LadderCells.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace z7 {
@@ -54,8 +57,29 @@ public:
     void deleteRow();
     void newLadder();
 
+    // While it says so the window is online: the ladder shows the running controller and takes
+    // no edits. Clicks and drops are then ignored; the commands below refuse with a message.
+    std::function<bool()> online;
+    bool readOnly() const { return online && online(); }
+
+    // The commands on a range of cells (Delete, Cut, Copy, Paste) and on whole rungs; each
+    // changes the project once, marks it changed and rebuilds the lists (a coil tag may come or go).
+    bool deleteCells(const LadderRange& range);
+    std::string copyCells(const LadderRange& range) const;
+    // The text of the cells, then cleared; nothing when refused.
+    std::optional<std::string> cutCells(const LadderRange& range);
+    // Clipboard text pasted with its top left cell at (column, row); the cells it filled, or
+    // nothing after a message (nothing changed) when the text is not ladder cells or does not fit.
+    std::optional<LadderRange> paste(int column, int row, const std::string& text);
+    // count empty rungs at row, or count rungs from row deleted.
+    bool insertRungs(int row, int count);
+    bool deleteRungs(int row, int count);
+
 private:
     bool validCell(int column, int row) const;
+    // True (after telling the user) while online.
+    bool refusedOnline() const;
+    void changed();
 
     Project& project_;
     Dialogs& dialogs_;

@@ -80,6 +80,8 @@ public:
     void cancel() { cancelRequest_ = true; }
     void tick();  // Timer2
 
+    // The compiled image of the last program download started.
+    const std::vector<std::string>& image() const { return image_; }
     // The lines a program download sends, in order.
     static std::vector<std::string> filteredImage(const std::vector<std::string>& image);
     // The checksum an OS download writes for the given image file contents.

@@ -44,6 +44,8 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
         events_.announce(SessionEvent::ProjectReplaced);
     };
     link_->onChange = [this] { events_.announce(SessionEvent::LinkState); };
+    // Watching the controller is being online: the ladder then shows it and takes no edits.
+    ladder_.online = [this] { return link_->watch().watching(); };
 }
 
 Session::~Session() {
@@ -108,23 +110,29 @@ void Session::recordPendingEdits() {
     if (editDepth_ == 0) recordStep({});
 }
 
+bool Session::refusedOnline() {
+    if (!link_->watch().watching()) return false;
+    dialogs_.error("The project cannot be changed while online: stop the watch to undo or redo.");
+    return true;
+}
+
 bool Session::undo() {
     recordPendingEdits();
-    if (!history_.undo()) return false;
+    if ((history_.canUndo() && refusedOnline()) || !history_.undo()) return false;
     historyMoved();
     return true;
 }
 
 bool Session::redo() {
     recordPendingEdits();
-    if (!history_.redo()) return false;
+    if ((history_.canRedo() && refusedOnline()) || !history_.redo()) return false;
     historyMoved();
     return true;
 }
 
 void Session::moveHistoryTo(std::size_t index) {
     recordPendingEdits();
-    if (index == history_.index()) return;
+    if (index == history_.index() || refusedOnline()) return;
     history_.moveTo(index);
     historyMoved();
 }

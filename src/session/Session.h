@@ -95,6 +95,7 @@ public:
     void edit(const std::string& text, const std::function<void()>& change);
     // Edits not yet recorded become a step (before a compile, a save, an undo).
     void recordPendingEdits();
+    // Refused with a message while online.
     bool undo();
     bool redo();
     // Undoes or redoes until index steps are done.
@@ -109,6 +110,8 @@ private:
     // New or Open is about to replace the project: what every editor holds of the old one goes.
     void projectReset();
     void recordStep(const std::string& text);
+    // While the watch runs the window is online and the project takes no edits: true after telling.
+    bool refusedOnline();
     // After undo or redo: the marks, the lists and every editor follow the restored contents.
     void historyMoved();
 

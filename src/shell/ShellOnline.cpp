@@ -4,6 +4,7 @@
 #include "doc/ui/DocumentationPanel.h"
 #include "driver/ui/CompilerStatusPanel.h"
 #include "ladder/ui/LadderEditorPanel.h"
+#include "shell/OnlineEditing.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "editors/ui/TelemetryPanels.h"
@@ -230,6 +231,7 @@ void TZ7set1::watchClicked() {
         showInFront(watchPanel_);
         watchPanel_->grid()->setFocus();
         if (ladderEditor_) ladderEditor_->updateOnline();
+        onlineEditing_->update();
     });
 }
 
@@ -247,6 +249,7 @@ void TZ7set1::closeWatch() {
     session_->link().watch().close();
     watchPanel_->hide();
     if (ladderEditor_) ladderEditor_->updateOnline();
+    onlineEditing_->update();
     showForced();
 }
 

@@ -15,6 +15,7 @@
 #include "editors/ui/TelemetryPanels.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "library/ui/DatabaseTabs.h"
+#include "shell/OnlineEditing.h"
 #include "library/ui/DefinitionPanelWidget.h"
 #include "library/ui/LibraryTabs.h"
 #include "library/ui/ModuleTreePanel.h"
@@ -110,6 +111,7 @@ void TZ7set1::buildPanels() {
 
     ladderEditor_ = new LadderEditorPanel(s.ladder(), s.dialogs(), area);
     ladderEditor_->setOnline(&s.onlineLadder());
+    ladderEditor_->setEditStep([&s](const std::string& text, const std::function<void()>& change) { s.edit(text, change); });
     registerPanel(ladderEditor_, nullptr, {}, TakesDrags | KeepsWork);
 
     tableEditor_ = new TableEditorPanel(s.tables(), area);
@@ -159,4 +161,11 @@ void TZ7set1::buildPanels() {
 
     compilerStatus_ = new CompilerStatusPanel(compilerBox, loadProgress_, statusPanels_[2]);
     connect(compilerStatus_, &CompilerStatusPanel::finished, this, &TZ7set1::compileFinished);
+
+    onlineEditing_ = new OnlineEditing(s, statusBar(), this);
+    onlineEditing_->setLadder(ladderEditor_);
+    for (QGroupBox* editor : std::initializer_list<QGroupBox*> {cardPanel_, projectModules_, workspacePanel_, treePanel_, displayPanel_,
+                                                                 workboxPanel_, tableEditor_, speechReportSetup_, notesPanel_})
+        onlineEditing_->addEditor(editor);
+    onlineEditing_->lastCompile = [this] { return compilerStatus_->lastCompile(); };
 }

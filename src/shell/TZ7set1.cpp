@@ -22,6 +22,7 @@
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
 #include "shell/HistoryController.h"
+#include "shell/OnlineEditing.h"
 #include "shell/ProblemsController.h"
 #include "shell/RecoveryController.h"
 #include "shell/WindowLayout.h"
@@ -134,6 +135,7 @@ TZ7set1::~TZ7set1() {
     session_->events().unsubscribe(subscription_);
     delete problems_;  // they listen to the session too
     delete history_;
+    delete onlineEditing_;
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();

@@ -31,6 +31,7 @@ class CommunicationsPanel;
 class CompilerStatusPanel;
 class DatabaseTabs;
 class LadderEditorPanel;
+class OnlineEditing;
 class DisplayEditorPanel;
 class DisplaysPage;
 class TelemetryArraysPage;
@@ -130,6 +131,7 @@ public:
     ModuleTreePanel* moduleTreePanel() const { return treePanel_; }
     QLabel* statusPanel(int index) const { return statusPanels_[index]; }  // 0 to 2
     QLabel* forcedIndicator() const { return forcedIndicator_; }
+    OnlineEditing* onlineEditing() const { return onlineEditing_; }
     QRadioButton* modeButton(z7::Mode mode) const { return modeButtons_[static_cast<int>(mode)]; }
     QLineEdit* osAtLastSave() const { return osAtLastSave_; }
     QLineEdit* dateOfLastSave() const { return dateOfLastSave_; }
@@ -284,6 +286,7 @@ private:
     HistoryController* history_ = nullptr;
     QLabel* statusPanels_[3] = {};
     QLabel* forcedIndicator_ = nullptr;
+    OnlineEditing* onlineEditing_ = nullptr;
     QRadioButton* modeButtons_[3] = {};
     QLineEdit* osAtLastSave_ = nullptr;
     QLineEdit* dateOfLastSave_ = nullptr;

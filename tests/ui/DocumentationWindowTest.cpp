@@ -38,7 +38,7 @@ TEST_F(DocumentationWindow, GenerateWritesTheChosenSections) {
     openExample();
     w().documentClicked();
     ASSERT_FALSE(panel().isHidden());
-    EXPECT_EQ(panel().fileNameEdit()->text().toStdString(), z7::test::ExampleProject + ".Txt");
+    EXPECT_EQ(panel().fileNameEdit()->text().toStdString(), exampleCopy() + ".Txt");
     const bool defaults[] = {true, true, true, true, true, true, true, true, false, false};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(panel().section(i)->isChecked(), defaults[i]) << i;
 

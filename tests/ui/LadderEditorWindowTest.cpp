@@ -10,6 +10,7 @@
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
 #include "ladder/ui/LadderPictures.h"
+#include "session/Session.h"
 #include "library/ui/DatabaseTabs.h"
 #include "library/ui/LibraryTabs.h"
 #include "uikit/WrappingTabBar.h"
@@ -20,11 +21,17 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
@@ -120,6 +127,28 @@ protected:
         QMouseEvent move(QEvent::MouseMove, pos, grid->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &move);
+    }
+    // Press on one cell, move with the button held, release on another.
+    void dragSelect(int column1, int row1, int column2, int row2) {
+        const QPoint from = cellPoint(column1, row1);
+        const QPoint to = cellPoint(column2, row2);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, to);
+    }
+    void clickRungNumber(int row, Qt::KeyboardModifiers modifiers = {}) {
+        grid->scrollTo(model->index(row, 0));
+        QHeaderView* numbers = grid->verticalHeader();
+        QTest::mouseClick(numbers->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(numbers->width() / 2, numbers->sectionViewportPosition(row) + 10));
+    }
+    // Keys go to the grid as the focused widget of the active window.
+    void key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QApplication::setActiveWindow(window.get());
+        grid->setFocus();
+        QTest::keyClick(grid, static_cast<Qt::Key>(key), modifiers);
     }
     void typeCoil(const QString& tag) {
         panel->coilTag()->selectAll();
@@ -579,3 +608,95 @@ TEST_F(LadderWindowWithoutPictures, MissingPicturesAreDrawnAsLinesAndNamedOnce) 
 }
 
 }  // namespace
+
+TEST_F(LadderWindow, SelectedCellsAndRungsChangeAsOneUndoStepEach) {
+    start();
+    drawBranchExample();
+    Session& session = window->session();
+    const std::size_t steps = session.history().size();
+
+    // A drag from a cell not yet selected selects a range and places nothing.
+    dragSelect(0, 0, 2, 1);
+    EXPECT_EQ(panel->selection(), (LadderRange {0, 1, 0, 2}));
+    expectBranchExampleShown();
+    EXPECT_EQ(session.history().size(), steps);
+
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Z7 ladder cells|1|3|2|\n"));
+    clickRungNumber(4);
+    EXPECT_EQ(panel->selection(), (LadderRange {4, 4, 0, 7}));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(session.history().undoText(), "Paste 6 cells");
+    EXPECT_EQ(panel->selection(), (LadderRange {4, 5, 0, 2}));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(kind(c, 4 + r), kind(c, r)) << c << ", " << r;
+            EXPECT_EQ(text(c, 4 + r), text(c, r)) << c << ", " << r;
+        }
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(kind(0, 4), CellNeverSet);
+    EXPECT_EQ(text(0, 4), "");
+
+    // The whole first rung deleted, then back with its coil and delays.
+    clickRungNumber(0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(session.history().undoText(), "Delete 8 cells");
+    EXPECT_EQ(kind(7, 0), CellNeverSet);
+    EXPECT_FALSE(statusListed("Y.Coil"));
+    ASSERT_TRUE(session.undo());
+    expectBranchExampleShown();
+    EXPECT_TRUE(statusListed("Y.Coil"));
+
+    // Shift+click on the next rung number: both rungs cut, then put back below an inserted rung.
+    clickRungNumber(0);
+    clickRungNumber(1, Qt::ShiftModifier);
+    EXPECT_EQ(panel->selection(), (LadderRange {0, 1, 0, 7}));
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(session.history().undoText(), "Cut 16 cells");
+    EXPECT_EQ(kind(0, 0), CellNeverSet);
+    EXPECT_EQ(kind(1, 1), CellNeverSet);
+    clickRungNumber(0);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(session.history().undoText(), "Insert rung 1");
+    clickRungNumber(1);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(session.history().undoText(), "Paste 16 cells");
+    clickRungNumber(0);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(session.history().undoText(), "Delete rung 1");
+    expectBranchExampleShown();
+
+    // Text that is not ladder cells: a message, nothing changed, no step.
+    QGuiApplication::clipboard()->setText("PUMP1RUN.In");
+    const std::size_t before = session.history().size();
+    clickRungNumber(3);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown.back(), "error: The clipboard holds no ladder cells.");
+    EXPECT_EQ(session.history().size(), before);
+    expectBranchExampleShown();
+
+    // The context menu holds the same commands.
+    std::unique_ptr<QMenu> menu(panel->editMenu());
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) captions << action->text();
+    EXPECT_EQ(captions, (QStringList {"Cut", "Copy", "Paste", "Delete", "Insert Rung", "Delete Rung"}));
+}
+
+TEST_F(LadderWindow, RungsCopiedInOneWindowArePastedInAnotherAsTheyWere) {
+    start();
+    drawBranchExample();
+    clickRungNumber(0);
+    clickRungNumber(1, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    window.reset();
+
+    start();  // another window, with a new project
+    enterLadderTab();
+    EXPECT_EQ(kind(0, 0), CellNeverSet);
+    clickRungNumber(0);
+    key(Qt::Key_V, Qt::ControlModifier);
+    expectBranchExampleShown();
+    EXPECT_EQ(rung(0).onDelay, "0");
+    EXPECT_TRUE(statusListed("Y.Coil"));
+}

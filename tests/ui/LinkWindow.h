@@ -49,8 +49,11 @@ protected:
     }
 
     TZ7set1& w() { return *window; }
+    // A copy in the test's folder: a download keeps the fingerprint of what it sent beside it.
+    std::string exampleCopy() const { return dir.file("PUMPSTN.zxn"); }
     void openExample() {
-        ASSERT_TRUE(w().commands().openPath(ExampleProject));
+        if (!std::filesystem::exists(exampleCopy())) std::filesystem::copy_file(ExampleProject, exampleCopy());
+        ASSERT_TRUE(w().commands().openPath(exampleCopy()));
         ASSERT_TRUE(w().project().projectPresent);
     }
 

@@ -4,9 +4,13 @@
 #include "uikit/DatabaseDrop.h"
 #include "compiler/CompileContext.h"
 #include "driver/ui/CompilerStatusPanel.h"
+#include "editors/ui/DisplayPanels.h"
 #include "ladder/ui/LadderEditorPanel.h"
 #include "ladder/ui/LadderGrid.h"
+#include "link/SentImage.h"
 #include "link/ui/WatchPanel.h"
+#include "shell/OnlineEditing.h"
+#include "uikit/OnlineFrame.h"
 
 #include "JobWait.h"
 #include "LinkWindow.h"
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -154,4 +159,70 @@ TEST_F(OnlineLadderWindow, NamesRotateThroughTheFewSlotsLeftFree) {
     EXPECT_TRUE(line->runUntil(allKnown, 10'000));
     EXPECT_EQ(*online.state("HILVL.HH"), false);
     EXPECT_EQ(watch.value(3), simulator.memoryValue(w().session().link().watch().lookupAddress("WETWELL.Val")));
+}
+
+TEST_F(OnlineLadderWindow, OnlineEveryEditorIsReadOnlyAndSaysWhenTheProjectDiffersFromTheSentOne) {
+    // The download kept the fingerprint of what it sent beside the project.
+    const std::string sent = z7::readSentFingerprint(exampleCopy());
+    ASSERT_EQ(sent.size(), 16u);
+    OnlineEditing& online = *w().onlineEditing();
+    QGroupBox* displays = w().displayPanel();
+    EXPECT_FALSE(ladder().onlineFrame()->isHidden());
+    EXPECT_EQ(ladder().onlineFrame()->caption(), "ONLINE");
+    EXPECT_EQ(online.frame(displays)->caption(), "ONLINE");
+    EXPECT_FALSE(online.frame(displays)->isHidden());
+    EXPECT_TRUE(online.fingerprints()->isHidden());
+    const auto editable = [&](QGroupBox* panel) {
+        int enabled = 0;
+        for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isEnabled() && child != online.frame(panel)) ++enabled;
+        return enabled;
+    };
+    EXPECT_LE(editable(displays), 1);  // only its "X"
+
+    // The ladder takes no edits: keys and clicks change nothing, the commands are off.
+    const z7::LadderRung before = w().project().ladderRows[0];
+    ladder().select({0, 0, 0, 7});
+    ladder().grid()->setFocus();
+    QTest::keyClick(ladder().grid(), Qt::Key_Delete);
+    QTest::mouseClick(ladder().grid()->viewport(), Qt::LeftButton, {},
+                      ladder().grid()->visualRect(ladder().model()->index(0, 0)).center());
+    EXPECT_EQ(w().project().ladderRows[0], before);
+    EXPECT_FALSE(ladder().deleteAction()->isEnabled());
+    EXPECT_TRUE(ladder().copyAction()->isEnabled());
+    EXPECT_FALSE(ladder().kindButton(z7::CellOpen)->isEnabled());
+
+    // Offline to edit: everything is editable again.
+    w().closeWatch();
+    EXPECT_TRUE(ladder().onlineFrame()->isHidden());
+    EXPECT_TRUE(online.frame(displays)->isHidden());
+    EXPECT_GT(editable(displays), 1);
+    EXPECT_TRUE(ladder().deleteAction()->isEnabled());
+    const std::string onDelay = w().project().ladderRows[0].onDelay;
+    ASSERT_NE(onDelay, "3");
+    w().session().edit("ON delay", [&] {
+        w().project().ladderRows[0].onDelay = "3";
+        w().project().markChanged();
+    });
+
+    // Online again (the watch compiles first): the project is not what the controller runs.
+    w().watchClicked();
+    z7::test::waitForCompile(w());
+    ASSERT_TRUE(w().session().link().watch().watching());
+    const QString changed = QString::fromUtf8("ONLINE \u2014 PROJECT CHANGED");
+    EXPECT_EQ(ladder().onlineMark()->text(), changed);
+    EXPECT_EQ(ladder().onlineFrame()->caption(), changed);
+    EXPECT_EQ(online.frame(displays)->caption(), changed);
+    ASSERT_FALSE(online.fingerprints()->isHidden());
+    const QString fingerprints = online.fingerprints()->text();
+    EXPECT_TRUE(fingerprints.startsWith(QString::fromStdString("Sent " + sent + " / project "))) << fingerprints.toStdString();
+    EXPECT_FALSE(fingerprints.endsWith(QString::fromStdString(sent)));
+    // Undo is an edit too: refused until the watch is closed.
+    EXPECT_FALSE(w().session().undo());
+    EXPECT_EQ(dialogs.shown.back(), "error: The project cannot be changed while online: stop the watch to undo or redo.");
+    EXPECT_EQ(w().project().ladderRows[0].onDelay, "3");
+    screenshot("online-changed");
+    w().closeWatch();
+    EXPECT_TRUE(w().session().undo());
+    EXPECT_EQ(w().project().ladderRows[0].onDelay, onDelay);
 }

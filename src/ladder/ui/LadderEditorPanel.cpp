@@ -2,12 +2,17 @@
 #include "ladder/ui/LadderGrid.h"
 #include "uikit/DatabaseDrop.h"
 #include "uikit/DropField.h"
+#include "uikit/OnlineFrame.h"
 #include "uikit/QtText.h"
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
 #include "uikit/Zoom.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 using z7ui::fromQt;
 using z7ui::toQt;
@@ -38,6 +44,13 @@ const KindButton kindButtons[] = {
 constexpr int VisibleRows = 9;
 // The cell pictures on the kind buttons, at 100 %.
 constexpr QSize ButtonPicture(34, 20);
+
+std::string cellsName(int cells) { return std::to_string(cells) + (cells == 1 ? " cell" : " cells"); }
+
+std::string rungsName(int first, int count) {
+    return count == 1 ? "rung " + std::to_string(first + 1)
+                      : "rungs " + std::to_string(first + 1) + "-" + std::to_string(first + count);
+}
 
 }  // namespace
 
@@ -97,13 +110,13 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     insertRow_ = new QPushButton("Insert Row", this);
     z7ui::place(insertRow_, {408, 54, 64, 26});
     connect(insertRow_, &QPushButton::clicked, this, [this] {
-        editor_.insertRow();
+        step("Insert " + rungsName(editor_.currentRow(), 1), [this] { editor_.insertRow(); });
         model_->sync();
     });
     deleteRow_ = new QPushButton("Delete Row", this);
     z7ui::place(deleteRow_, {474, 54, 64, 26});
     connect(deleteRow_, &QPushButton::clicked, this, [this] {
-        editor_.deleteRow();
+        step("Delete " + rungsName(editor_.currentRow(), 1), [this] { editor_.deleteRow(); });
         model_->sync();
     });
 
@@ -112,7 +125,7 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     grid_->setModel(model_);
     grid_->setItemDelegate(new LadderCellDelegate(pictures_, grid_));
     const int frame = grid_->frameWidth() * 2;
-    z7ui::place(grid_, {8, 86, z7::LadderRung::Columns * LadderPictures::CellWidth + frame +
+    z7ui::place(grid_, {4, 86, z7::LadderRung::Columns * LadderPictures::CellWidth + frame + LadderGrid::RungNumberWidth +
                                    grid_->verticalScrollBar()->sizeHint().width(),
                        VisibleRows * LadderPictures::CellHeight + frame});
     connect(grid_, &LadderGrid::cellClicked, this, &LadderEditorPanel::cellClicked);
@@ -127,7 +140,10 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = grid_->indexAt(at);
         if (!index.isValid()) return;
-        if (QMenu* menu = forceMenu(index.column(), index.row())) {
+        // A click outside the selection moves it there first, as in any table.
+        if (!grid_->selectionModel()->isSelected(index)) select({index.row(), index.row(), index.column(), index.column()});
+        QMenu* menu = online_ && online_->online() ? forceMenu(index.column(), index.row()) : editMenu();
+        if (menu) {
             menu->exec(grid_->viewport()->mapToGlobal(at));
             menu->deleteLater();
         }
@@ -135,10 +151,114 @@ LadderEditorPanel::LadderEditorPanel(z7::LadderEditor& editor, z7::Dialogs& dial
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, &LadderEditorPanel::visibleRowsChanged);
 
     buildCoilPanel();
+    buildEditActions();
+    frame_ = new OnlineFrame(this);
     setTabOrder(kinds_->buttons().last(), grid_);
     showButtonPictures();
     z7::escapeClicks(this, close_);
     z7::exposeCaptions(this);
+}
+
+void LadderEditorPanel::buildEditActions() {
+    auto action = [this](const char* text, const QList<QKeySequence>& keys, void (LadderEditorPanel::*run)()) {
+        auto* a = new QAction(text, this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, run);
+        grid_->addAction(a);
+        return a;
+    };
+    cut_ = action("Cut", QKeySequence::keyBindings(QKeySequence::Cut), &LadderEditorPanel::cutSelection);
+    copy_ = action("Copy", QKeySequence::keyBindings(QKeySequence::Copy), &LadderEditorPanel::copySelection);
+    paste_ = action("Paste", QKeySequence::keyBindings(QKeySequence::Paste), &LadderEditorPanel::pasteAtSelection);
+    deleteCells_ = action("Delete", {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
+                          &LadderEditorPanel::deleteSelection);
+    insertRungs_ = action("Insert Rung", {QKeySequence(Qt::Key_Insert)}, &LadderEditorPanel::insertRungsAtSelection);
+    deleteRungs_ = action("Delete Rung", {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, &LadderEditorPanel::deleteSelectedRungs);
+}
+
+QMenu* LadderEditorPanel::editMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("LadderEditMenu");
+    menu->addActions({cut_, copy_, paste_, deleteCells_});
+    menu->addSeparator();
+    menu->addActions({insertRungs_, deleteRungs_});
+    return menu;
+}
+
+void LadderEditorPanel::step(const std::string& name, const std::function<void()>& change) {
+    if (editStep_)
+        editStep_(name, change);
+    else
+        change();
+}
+
+z7::LadderRange LadderEditorPanel::selection() const {
+    const QItemSelection selected = grid_->selectionModel()->selection();
+    if (selected.isEmpty()) {
+        const QModelIndex current = grid_->currentIndex();
+        const int row = current.isValid() ? current.row() : editor_.currentRow();
+        const int column = current.isValid() ? current.column() : 0;
+        return {row, row, column, column};
+    }
+    z7::LadderRange range {selected.first().top(), selected.first().bottom(), selected.first().left(),
+                           selected.first().right()};
+    for (const QItemSelectionRange& piece : selected) {
+        range.firstRow = std::min(range.firstRow, piece.top());
+        range.lastRow = std::max(range.lastRow, piece.bottom());
+        range.firstColumn = std::min(range.firstColumn, piece.left());
+        range.lastColumn = std::max(range.lastColumn, piece.right());
+    }
+    return range;
+}
+
+void LadderEditorPanel::select(const z7::LadderRange& range) {
+    model_->sync();
+    const QModelIndex first = model_->index(range.firstRow, range.firstColumn);
+    const QModelIndex last = model_->index(range.lastRow, range.lastColumn);
+    if (!first.isValid() || !last.isValid()) return;
+    grid_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    grid_->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void LadderEditorPanel::deleteSelection() {
+    const z7::LadderRange range = selection();
+    step("Delete " + cellsName(range.cells()), [&] { editor_.deleteCells(range); });
+    model_->sync();
+}
+
+void LadderEditorPanel::cutSelection() {
+    const z7::LadderRange range = selection();
+    std::optional<std::string> text;
+    step("Cut " + cellsName(range.cells()), [&] { text = editor_.cutCells(range); });
+    if (text) QGuiApplication::clipboard()->setText(toQt(*text));
+    model_->sync();
+}
+
+void LadderEditorPanel::copySelection() { QGuiApplication::clipboard()->setText(toQt(editor_.copyCells(selection()))); }
+
+void LadderEditorPanel::pasteAtSelection() {
+    const z7::LadderRange at = selection();
+    const std::string text = fromQt(QGuiApplication::clipboard()->text());
+    std::string problem;
+    const std::optional<z7::LadderBlock> block = z7::parseLadderCells(text, problem);
+    const int cells = block ? static_cast<int>(block->rungs.size()) * block->columns : 0;
+    std::optional<z7::LadderRange> pasted;
+    step("Paste " + cellsName(cells), [&] { pasted = editor_.paste(at.firstColumn, at.firstRow, text); });
+    model_->sync();
+    if (pasted) select(*pasted);
+}
+
+void LadderEditorPanel::insertRungsAtSelection() {
+    const z7::LadderRange range = selection();
+    step("Insert " + rungsName(range.firstRow, range.rows()), [&] { editor_.insertRungs(range.firstRow, range.rows()); });
+    model_->sync();
+}
+
+void LadderEditorPanel::deleteSelectedRungs() {
+    const z7::LadderRange range = selection();
+    step("Delete " + rungsName(range.firstRow, range.rows()), [&] { editor_.deleteRungs(range.firstRow, range.rows()); });
+    model_->sync();
 }
 
 void LadderEditorPanel::buildCoilPanel() {
@@ -267,8 +387,8 @@ void LadderEditorPanel::showCoilPanel() {
     // The tag goes to the row of the last click: the grid and the row buttons wait until the
     // panel is closed, so that it cannot land on another rung.
     grid_->setEnabled(!coil.visible);
-    insertRow_->setEnabled(!coil.visible);
-    deleteRow_->setEnabled(!coil.visible);
+    insertRow_->setEnabled(!coil.visible && !shownOnline_);
+    deleteRow_->setEnabled(!coil.visible && !shownOnline_);
     if (!coil.visible) {
         coilPanel_->hide();
         return;
@@ -288,11 +408,25 @@ void LadderEditorPanel::setOnline(z7::LadderLive* online) {
     updateOnline();
 }
 
+void LadderEditorPanel::setOnlineCaption(const QString& caption) {
+    onlineMark_->setText(caption);
+    frame_->setCaption(caption);
+    // A longer caption than "ONLINE" takes the room of the display fields' right end.
+    const int width = std::max(104, onlineMark_->sizeHint().width() + 12);
+    onlineMark_->setGeometry(std::min(396, close_->x() - 4 - width), 22, width, 26);
+}
+
 void LadderEditorPanel::updateOnline() {
     const bool now = online_ && online_->online();
     if (now == shownOnline_) return;
     shownOnline_ = now;
     onlineMark_->setVisible(now);
+    frame_->setVisible(now);
+    // Offline again: the user edits; online only Copy remains (the core refuses the rest anyway).
+    for (QAbstractButton* button : kinds_->buttons()) button->setEnabled(!now);
+    for (QAction* action : {cut_, paste_, deleteCells_, insertRungs_, deleteRungs_}) action->setEnabled(!now);
+    insertRow_->setEnabled(!now && !editor_.coilPanel().visible);
+    deleteRow_->setEnabled(!now && !editor_.coilPanel().visible);
     setTitle(now ? "Ladder Editor - ONLINE" : "Ladder Editor");
     if (!now && online_) online_->reset();
     visibleRowsChanged();

@@ -9,7 +9,11 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 class DropField;
+class OnlineFrame;
+class QAction;
 class LadderGrid;
 class LadderGridModel;
 class QAbstractButton;
@@ -34,11 +38,33 @@ public:
     // Redraws the grid from the project (after a project was read).
     void refresh();
 
-    // Online: the grid shows the polled statuses and offers forcing; the ONLINE mark tells.
+    // Online: the grid shows the polled statuses and offers forcing; the ONLINE mark and frame
+    // tell, and the ladder takes no edits.
     void setOnline(z7::LadderLive* online);
-    // Shows or hides the ONLINE mark as the watch runs; colours are dropped when it stops.
+    // Shows or hides the ONLINE mark and frame as the watch runs; colours are dropped when it stops.
     void updateOnline();
     QLabel* onlineMark() const { return onlineMark_; }
+    OnlineFrame* onlineFrame() const { return frame_; }
+    // What the mark and the frame say: "ONLINE", or that the project differs from the one sent.
+    void setOnlineCaption(const QString& caption);
+
+    // Each command on cells or rungs runs as change inside step(name, change), which makes it one
+    // step of the edit history; without one it simply runs.
+    using EditStep = std::function<void(const std::string& name, const std::function<void()>& change)>;
+    void setEditStep(EditStep step) { editStep_ = std::move(step); }
+
+    // The selected cells (a click, Shift+click or drag, a rung number for the whole rung); the
+    // current cell when nothing is selected.
+    z7::LadderRange selection() const;
+    void select(const z7::LadderRange& range);
+    QAction* deleteAction() const { return deleteCells_; }
+    QAction* cutAction() const { return cut_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* pasteAction() const { return paste_; }
+    QAction* insertRungAction() const { return insertRungs_; }
+    QAction* deleteRungAction() const { return deleteRungs_; }
+    // The context menu of the grid offline: the commands above.
+    QMenu* editMenu();
     // The context menu of a contact or coil while online ("Force On", "Force Off", "Release");
     // nothing for other cells or offline.
     QMenu* forceMenu(int column, int row);
@@ -75,6 +101,14 @@ private:
     void reportMissingPictures();
     void visibleRowsChanged();
     void showButtonPictures();
+    void buildEditActions();
+    void step(const std::string& name, const std::function<void()>& change);
+    void deleteSelection();
+    void cutSelection();
+    void copySelection();
+    void pasteAtSelection();
+    void insertRungsAtSelection();
+    void deleteSelectedRungs();
 
     z7::LadderEditor& editor_;
     z7::Dialogs& dialogs_;
@@ -84,6 +118,14 @@ private:
     z7::LadderLive* online_ = nullptr;
     bool shownOnline_ = false;
     QLabel* onlineMark_ = nullptr;
+    OnlineFrame* frame_ = nullptr;
+    EditStep editStep_;
+    QAction* deleteCells_ = nullptr;
+    QAction* cut_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* paste_ = nullptr;
+    QAction* insertRungs_ = nullptr;
+    QAction* deleteRungs_ = nullptr;
     LadderGridModel* model_ = nullptr;
     LadderGrid* grid_ = nullptr;
     QButtonGroup* kinds_ = nullptr;

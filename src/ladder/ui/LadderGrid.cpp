@@ -25,6 +25,7 @@ namespace {
 // Where a dragged name would land.
 const QColor DropColour(255, 226, 140);
 const QColor GridLineColour(225, 225, 225);
+const QColor SelectedColour(190, 215, 255);
 // Online: power passes (a contact) or the coil is on; a forced cell, off or on.
 const QColor PowerColour(90, 210, 90);
 const QColor ForcedOffColour(255, 255, 0);
@@ -38,6 +39,12 @@ LadderGridModel::LadderGridModel(const Project& project, QObject* parent)
 int LadderGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
 
 int LadderGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : LadderRung::Columns; }
+
+QVariant LadderGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole) return QString("Rung %1").arg(section + 1);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
 
 QVariant LadderGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shownRows_ || index.column() >= LadderRung::Columns) return {};
@@ -70,7 +77,8 @@ QVariant LadderGridModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags LadderGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     const bool tagged = ladderKindHasTag(index.data(KindRole).toInt()) && !index.data().toString().isEmpty();
-    return tagged ? Qt::ItemIsEnabled | Qt::ItemIsDragEnabled : Qt::ItemIsEnabled;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return tagged ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QStringList LadderGridModel::mimeTypes() const { return {z7ui::DatabaseMimeType}; }
@@ -114,10 +122,11 @@ LadderCellDelegate::LadderCellDelegate(const LadderPictures& pictures, QObject* 
 void LadderCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int kind = index.data(LadderGridModel::KindRole).toInt();
     const QVariant colour = index.data(Qt::BackgroundRole);
+    QColor fill = colour.isValid() ? colour.value<QColor>() : QColor(Qt::white);
+    if (option.state & QStyle::State_Selected) fill = colour.isValid() ? fill.darker(125) : SelectedColour;
     painter->save();
     painter->setFont(option.font);
-    paintCell(*painter, option.rect, pictures_, kind, index.data().toString(),
-              colour.isValid() ? colour.value<QColor>() : QColor(Qt::white), option.state & QStyle::State_HasFocus);
+    paintCell(*painter, option.rect, pictures_, kind, index.data().toString(), fill, option.state & QStyle::State_HasFocus);
     painter->restore();
 }
 
@@ -161,13 +170,16 @@ LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
     setObjectName("StringGrid12");
     setAccessibleName("Ladder Editor grid");
     horizontalHeader()->hide();
-    verticalHeader()->hide();
+    z7ui::setFixedWidth(verticalHeader(), RungNumberWidth);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setHighlightSections(true);
     z7ui::setDefaultSectionSize(horizontalHeader(), LadderPictures::CellWidth, 1);
     z7ui::setDefaultSectionSize(verticalHeader(), LadderPictures::CellHeight, 1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Whole rows scroll, so a drop point maps to its cell as x div 62 and y div 36 from the first visible one.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -179,11 +191,22 @@ LadderGrid::LadderGrid(QWidget* parent) : QTableView(parent) {
     viewport()->setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
-    connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { Q_EMIT cellClicked(index.column(), index.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (!extending_) Q_EMIT cellClicked(index.column(), index.row());
+    });
 }
 
 LadderGridModel* LadderGrid::ladderModel() const { return qobject_cast<LadderGridModel*>(model()); }
+
+void LadderGrid::mousePressEvent(QMouseEvent* event) {
+    extending_ = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool wasSelected = index.isValid() && selectionModel()->isSelected(index);
+    QTableView::mousePressEvent(event);
+    // A drag from a cell not yet selected selects a range; a drag from a selected contact or
+    // coil takes its name away (to the watch window).
+    if (index.isValid() && !wasSelected && (event->buttons() & Qt::LeftButton)) setState(DragSelectingState);
+}
 
 void LadderGrid::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
@@ -237,7 +260,7 @@ void LadderGrid::dropEvent(QDropEvent* event) {
 }
 
 void LadderGrid::startDrag(Qt::DropActions) {
-    // Nothing is selected in this grid: the pressed cell is the current one.
+    // The pressed cell is the current one; its name is what leaves.
     QMimeData* mime = model() ? model()->mimeData({currentIndex()}) : nullptr;
     if (!mime) return;
     auto* drag = new QDrag(this);

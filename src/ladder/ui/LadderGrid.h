@@ -21,6 +21,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // The rung numbers, from 1.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The cell text (display, tool tip), its kind (KindRole), its kind and text for screen readers,
     // and in Qt::BackgroundRole the colour the cell is painted on.
     QVariant data(const QModelIndex& index, int role) const override;
@@ -65,6 +67,9 @@ private:
 class LadderGrid : public QTableView {
     Q_OBJECT
 public:
+    // The rung numbers left of the cells; a click there selects the whole rung.
+    static constexpr int RungNumberWidth = 26;
+
     explicit LadderGrid(QWidget* parent = nullptr);
 
 Q_SIGNALS:
@@ -74,6 +79,7 @@ Q_SIGNALS:
     void nameDropped(int column, int row, const QString& name);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -86,4 +92,7 @@ private:
     LadderGridModel* ladderModel() const;
     // The cell a name dropped at pos would name, or an invalid index where it is refused.
     QModelIndex dropCell(const QPoint& pos) const;
+
+    // A Shift+click extends the selection and places nothing.
+    bool extending_ = false;
 };
