@@ -98,7 +98,7 @@ std::vector<std::string> Plant::unknownPoints(const std::set<CardPoint>& program
     }
     for (const PlantInput& input : inputs) {
         if (!programInputs.count(input.point))
-            out.push_back(where(input.value.line) + "the program has no input on point " + cardPointText(input.point));
+            out.push_back(where(input.line) + "the program has no input on point " + cardPointText(input.point));
         outputsOf(input.value);
     }
     return out;

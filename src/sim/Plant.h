@@ -5,7 +5,8 @@
 // the plant steps by the scan's time: its formulas read the card outputs the program wrote in
 // the scan before ("@cage.slot.channel") and the state of the plant, and set the card inputs.
 // Elements are computed in the order they are written; a name reads what its element computed
-// this step if it stands above, or in the step before if it stands below.
+// this step if it stands above, or in the step before if it stands below. The card inputs are
+// set last, from this step's values.
 #include "sim/PlantExpression.h"
 #include "sim/SimulatedCards.h"
 
@@ -47,6 +48,7 @@ struct PlantElement {
 
 struct PlantInput {
     CardPoint point;
+    int line = 0;  // of the point
     PlantFormula value;
 };
 

@@ -192,8 +192,8 @@ private:
                 const auto point = node->is_string() ? parseCardPoint(node->as_string()->get()) : std::nullopt;
                 if (!point || point->slot < 1 || point->channel < 1)
                     fail(lineOf(*node), "\"" + std::string(key.name) + "\" must be a card point CAGE.SLOT.CHANNEL such as \"1.3.1\"");
-                else
-                    input->point = *point;
+                input->point = point.value_or(CardPoint{});
+                input->line = lineOf(*node);
                 break;
             }
             case Value::Formula: {
