@@ -80,6 +80,7 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
     tables_.clear();
     fileLine_.clear();
     notSimulated_.clear();
+    notSimulatedModules_.clear();
     memory_.clear();
     cards_.clear();
     calendarStartSeconds_ += seconds();  // the clock runs on from where the last program left it
@@ -480,9 +481,10 @@ void ControllerModel::listNotSimulated() {
     for (const ModuleRecord& m : modules_) {
         if (m.behaviour) continue;
         const Modul* definition = library_ && library_->isDefined(m.number) ? &library_->definition(m.number) : nullptr;
-        log("not simulated: " + (definition ? definition->name + " (module " + std::to_string(m.number) + ")"
-                                            : "module " + std::to_string(m.number)) +
-            " at " + hexUpper(m.address));
+        notSimulatedModules_.push_back((definition ? definition->name + " (module " + std::to_string(m.number) + ")"
+                                                   : "module " + std::to_string(m.number)) +
+                                       " at " + hexUpper(m.address));
+        log("not simulated: " + notSimulatedModules_.back());
         if (!definition) continue;
         for (std::size_t k = static_cast<std::size_t>(definition->inputsAndConstants()); k < m.items.size(); ++k)
             if (m.items[k] != 0) notSimulated_.insert(m.items[k]);

@@ -97,6 +97,8 @@ public:
     // The catalogue names the modules that are not simulated and tells their outputs, which the
     // watch then reads as NotSimulated; without it they are named by number only.
     void setLibrary(const ModuleLibrary* library) { library_ = library; }
+    // The modules of the loaded program that are not simulated, as the load lists them.
+    const std::vector<std::string>& notSimulatedModules() const { return notSimulatedModules_; }
     static constexpr const char* NotSimulated = "not simulated";
 
     void setPeriodMs(int ms) { periodMs_ = ms > 0 ? ms : DefaultPeriodMs; }
@@ -178,6 +180,7 @@ private:
     std::string fileLine_;
     const ModuleLibrary* library_ = nullptr;
     std::set<TypedAddress> notSimulated_;  // outputs of modules without a behaviour
+    std::vector<std::string> notSimulatedModules_;
     std::uint32_t triggers_ = 0;
     std::uint32_t triggerCount_ = 0;
     bool running_ = false;
