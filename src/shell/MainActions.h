@@ -18,6 +18,7 @@ struct MainActions {
     QAction* preferences = nullptr;
     // Online menu.
     QAction* releaseAll = nullptr;
+    QAction* simulatedIo = nullptr;
     // Toolbar.
     QToolButton* openButton = nullptr;
     std::vector<QAction*> recent;  // "Name1" to "Name10" of the "Open Proj" drop-down

@@ -21,6 +21,8 @@
 #include "library/ui/ProjectModulesPanel.h"
 #include "link/ui/CommunicationsPanel.h"
 #include "link/ui/TerminalPanel.h"
+#include "link/SimulatedIo.h"
+#include "link/ui/SimulatedIoPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
 #include "uikit/LoadProgressPanel.h"
@@ -127,6 +129,10 @@ void TZ7set1::buildPanels() {
     connect(watchPanel_, &WatchPanel::cancelClicked, this, &TZ7set1::closeWatch);
     connect(watchPanel_, &WatchPanel::releaseAllClicked, this, &TZ7set1::releaseAllClicked);
     registerPanel(watchPanel_, {0, 56, 545, 417}, actions_.watch, {"Compiler Status"});
+
+    simulatedIo_ = std::make_unique<z7::SimulatedIo>();
+    simulatedIoPanel_ = new SimulatedIoPanel(*simulatedIo_, area);
+    registerPanel(simulatedIoPanel_, {0, 56, 545, 417}, actions_.simulatedIo, {"Compiler Status", "Watch Window"});
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);
     connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);

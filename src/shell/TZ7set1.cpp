@@ -148,6 +148,7 @@ void TZ7set1::buildMenus() {
     actions_.preferences = setup->addAction("&Preferences", this, &TZ7set1::preferencesClicked);
     QMenu* online = menuBar()->addMenu("&Online");
     actions_.releaseAll = online->addAction("&Release All", this, &TZ7set1::releaseAllClicked);
+    actions_.simulatedIo = online->addAction("&Simulated I/O", this, &TZ7set1::simulatedIoClicked);
 }
 
 void TZ7set1::buildToolbar() {

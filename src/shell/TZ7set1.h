@@ -4,6 +4,7 @@
 // It redraws from the session's events.
 #include "app/Mode.h"
 #include "link/OnlineQuestions.h"
+#include "link/SimulatedIo.h"
 #include "session/Session.h"
 #include "shell/MainActions.h"
 #include "shell/PanelRegistry.h"
@@ -40,6 +41,7 @@ class DocumentationPanel;
 class LoadProgressPanel;
 class TerminalPanel;
 class WatchPanel;
+class SimulatedIoPanel;
 class DefinitionPanelWidget;
 class LibraryTabs;
 class ModuleTreePanel;
@@ -109,6 +111,7 @@ public:
     TerminalPanel* terminalPanel() const { return terminal_; }
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
+    SimulatedIoPanel* simulatedIoPanel() const { return simulatedIoPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     ProblemsController* problems() const { return problems_; }
@@ -146,6 +149,7 @@ public Q_SLOTS:
     void closeTerminalClicked();
     void closeWatch();
     void releaseAllClicked();
+    void simulatedIoClicked();
     void generateClicked();
     // Redraws the terminal page and the load progress after the link's timers ran.
     void linkChanged();
@@ -241,6 +245,8 @@ private:
     TerminalPanel* terminal_ = nullptr;
     LoadProgressPanel* loadProgress_ = nullptr;
     WatchPanel* watchPanel_ = nullptr;
+    std::unique_ptr<z7::SimulatedIo> simulatedIo_;
+    SimulatedIoPanel* simulatedIoPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     bool loaderWasRunning_ = false;     // its end puts the outcome on the state line
