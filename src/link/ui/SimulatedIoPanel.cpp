@@ -29,6 +29,8 @@ QTableWidget* grid(const QStringList& headers, const QString& name, QWidget* par
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setAccessibleName(name);
     return table;
 }
@@ -74,6 +76,7 @@ SimulatedIoPanel::SimulatedIoPanel(z7::SimulatedIo& io, QWidget* parent) : QGrou
     points_ = grid({"POINT", "MODULE", "VALUE", "SET BY"}, "Card points", this);
     z7::labelFor(pointsLabel, points_);
     layout->addWidget(pointsLabel);
+    points_->setColumnWidth(1, 170);
     layout->addWidget(points_, 3);
     auto* sliderRow = new QHBoxLayout;
     sliderLabel_ = new QLabel("Analog input:", this);
