@@ -195,7 +195,7 @@ TEST_F(MainWindow, EveryPanelHasItsPlace) {
         {"Table Editor", {0, 56, 545, 417}},             {"Speech Report Setup", {0, 56, 545, 417}},
         {"Terminal:", {0, 56, 553, 417}},                {"Load Progress:", {136, 152, 297, 121}},
         {"Watch Window", {0, 56, 545, 417}},             {"Documentation Choices", {520, 56, 193, 417}},
-        {"UserNotes", {0, 64, 545, 417}},
+        {"UserNotes", {0, 64, 545, 417}},               {"Simulated I/O", {0, 56, 545, 417}},
     };
     EXPECT_EQ(w.panels().size(), std::size(places));
     for (const auto& p : places) {
