@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
+          libtomlplusplus-dev nlohmann-json3-dev
           help2man librsvg2-bin lintian desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do

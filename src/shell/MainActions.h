@@ -28,6 +28,7 @@ struct MainActions {
     // Online menu.
     QAction* releaseAll = nullptr;
     QAction* trend = nullptr;
+    QAction* simulatedIo = nullptr;
     // Toolbar.
     QToolButton* openButton = nullptr;
     std::vector<QAction*> recent;  // "Name1" to "Name10" of the "Open Proj" drop-down

@@ -11,6 +11,7 @@
 #include "link/Forces.h"
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/TrendPanel.h"
+#include "link/ui/SimulatedIoPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/ProblemsController.h"
 #include "uikit/GridRows.h"
@@ -248,9 +249,17 @@ void TZ7set1::closeTrend() {
 void TZ7set1::closeWatch() {
     session_->link().watch().close();
     watchPanel_->hide();
+    simulatedIoPanel_->goOffline();
     if (ladderEditor_) ladderEditor_->updateOnline();
     onlineEditing_->update();
     showForced();
+}
+
+// The simulator's card points and plant, beside the watch when z7sim is the unit on the line.
+void TZ7set1::simulatedIoClicked() {
+    simulatedIoPanel_->goOnline();
+    showInFront(simulatedIoPanel_);
+    simulatedIoPanel_->pointGrid()->setFocus();
 }
 
 void TZ7set1::showForced() {

@@ -24,6 +24,8 @@
 #include "link/ui/CommunicationsPanel.h"
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/TrendPanel.h"
+#include "link/SimulatedIo.h"
+#include "link/ui/SimulatedIoPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
 #include "shell/WindowLayout.h"
@@ -150,6 +152,10 @@ void TZ7set1::buildPanels() {
     trendPanel_ = new TrendPanel(s.link().watch(), s.dialogs(), area);
     connect(trendPanel_, &TrendPanel::closeClicked, this, &TZ7set1::closeTrend);
     registerPanel(trendPanel_, actions_.trend, {"Compiler Status"});
+
+    simulatedIo_ = std::make_unique<z7::SimulatedIo>();
+    simulatedIoPanel_ = new SimulatedIoPanel(*simulatedIo_, area);
+    registerPanel(simulatedIoPanel_, actions_.simulatedIo, {"Compiler Status", "Watch Window"});
 
     documentPanel_ = new DocumentationPanel(loadProgress_, statusPanels_[2], s.dialogs(), area);
     connect(documentPanel_, &DocumentationPanel::generateClicked, this, &TZ7set1::generateClicked);

@@ -165,6 +165,7 @@ void TZ7set1::buildMenus() {
     QMenu* online = menuBar()->addMenu("&Online");
     actions_.releaseAll = online->addAction("&Release All", this, &TZ7set1::releaseAllClicked);
     actions_.trend = online->addAction("&Trend", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), this, &TZ7set1::trendClicked);
+    actions_.simulatedIo = online->addAction("&Simulated I/O", this, &TZ7set1::simulatedIoClicked);
 }
 
 void TZ7set1::buildToolbar() {

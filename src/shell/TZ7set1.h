@@ -4,6 +4,7 @@
 // It redraws from the session's events.
 #include "app/Mode.h"
 #include "link/OnlineQuestions.h"
+#include "link/SimulatedIo.h"
 #include "session/Session.h"
 #include "shell/MainActions.h"
 #include "shell/PanelRegistry.h"
@@ -42,6 +43,7 @@ class LoadProgressPanel;
 class TerminalPanel;
 class TrendPanel;
 class WatchPanel;
+class SimulatedIoPanel;
 class DefinitionPanelWidget;
 class LibraryTabs;
 class ModuleTreePanel;
@@ -121,6 +123,7 @@ public:
     LoadProgressPanel* loadProgress() const { return loadProgress_; }
     WatchPanel* watchPanel() const { return watchPanel_; }
     TrendPanel* trendPanel() const { return trendPanel_; }
+    SimulatedIoPanel* simulatedIoPanel() const { return simulatedIoPanel_; }
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     ProblemsController* problems() const { return problems_; }
@@ -162,6 +165,7 @@ public Q_SLOTS:
     void trendClicked();
     void closeTrend();
     void releaseAllClicked();
+    void simulatedIoClicked();
     void generateClicked();
     // Redraws the terminal page and the load progress after the link's timers ran.
     void linkChanged();
@@ -273,6 +277,8 @@ private:
     LoadProgressPanel* loadProgress_ = nullptr;
     WatchPanel* watchPanel_ = nullptr;
     TrendPanel* trendPanel_ = nullptr;
+    std::unique_ptr<z7::SimulatedIo> simulatedIo_;
+    SimulatedIoPanel* simulatedIoPanel_ = nullptr;
     DocumentationPanel* documentPanel_ = nullptr;
     bool loaderShowsProgress_ = false;  // "Load Progress:" is also the documentation's
     bool loaderWasRunning_ = false;     // its end puts the outcome on the state line

@@ -34,7 +34,7 @@ struct PanelPlace {
     QRect place;
 };
 
-constexpr std::array<PanelPlace, 22> Panels = {{
+constexpr std::array<PanelPlace, 23> Panels = {{
     {"Select Z7 Cards", {0, 56, 785, 417}},
     {"Modules in this Z7 Project", {200, 144, 345, 321}},
     {"Module Workspace", {0, 56, 545, 417}},
@@ -55,6 +55,7 @@ constexpr std::array<PanelPlace, 22> Panels = {{
     {"Load Progress:", {136, 152, 297, 121}},
     {"Watch Window", {0, 56, 545, 417}},
     {"Trend", {0, 56, 545, 417}},  // over the watch, which keeps polling behind it
+    {"Simulated I/O", {0, 56, 545, 417}},
     {"Documentation Choices", {520, 56, 193, 417}},
     {"UserNotes", {0, 64, 545, 417}},
 }};

@@ -77,10 +77,13 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
     ladder_.clear();
     basic_.clear();
     blocks_.clear();
+    tables_.clear();
     fileLine_.clear();
     notSimulated_.clear();
+    notSimulatedModules_.clear();
     memory_.clear();
     cards_.clear();
+    calendarStartSeconds_ += seconds();  // the clock runs on from where the last program left it
     scans_ = 0;
     startUs_ = 0;
     dueUs_ = periodMs_ * std::int64_t{1000};
@@ -91,6 +94,7 @@ bool ControllerModel::load(const std::vector<std::string>& lines) {
         ladder_.clear();
         basic_.clear();
         blocks_.clear();
+        tables_.clear();
         memory_.clear();
         for (const std::string& e : errors_) log("program not started: " + e);
         return false;
@@ -237,6 +241,35 @@ bool ControllerModel::parse(const std::vector<std::string>& lines) {
     }
     ladder_ = inDrawnOrder(ladder_);
 
+    // Table headers, each followed by its row records.
+    for (const ParsedLine& l : data) {
+        if (l.fields.empty() || l.fields[0] != "2334") continue;
+        TableRecord t;
+        t.address = l.address;
+        std::uint32_t firstRow = 0, rows = 0, columns = 0;
+        if (!word(l.address + 4, firstRow, false) || !word(l.address + 12, t.readSelector, true) ||
+            !word(l.address + 16, t.writeSelector, true) || !word(l.address + 20, t.writeTrigger, true) ||
+            !word(l.address + 24, rows, false) || !word(l.address + 28, columns, false))
+            return false;
+        if (rows > 1000 || columns > 1000) return fail(l.number, "table at " + hexUpper(l.address) + " is too large");
+        std::uint32_t at = firstRow;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            std::uint32_t type = 0, next = 0;
+            if (!word(at, type, false) || !word(at + 4, next, false)) return false;
+            if (type != 0x2335 || next != at + 4 * columns + 20)
+                return fail(lineOf(at), "table row at " + hexUpper(at) + " is not a row record of its table");
+            TableRecord::Row row;
+            if (!word(at + 8, row.writeInput, true)) return false;
+            row.cells.resize(columns);
+            for (std::uint32_t c = 0; c < columns; ++c)
+                if (!word(at + 12 + 4 * c, row.cells[c], true)) return false;
+            if (!word(at + 12 + 4 * columns, row.output, true)) return false;
+            t.rows.push_back(std::move(row));
+            at = next;
+        }
+        tables_.push_back(std::move(t));
+    }
+
     // BASIC module records, then the code blocks they name.
     std::vector<std::uint32_t> starts;
     std::uint32_t endRecord = 0;
@@ -330,11 +363,14 @@ bool ControllerModel::runSlice() {
         moveTriggers();
         const double now = seconds();
         stimulus_.apply(cards_, now);
+        const double calendar = calendarStartSeconds_ + now;
+        if (plant_) plant_->step(cards_, dtSeconds_, std::fmod(calendar, 86400.0) / 3600);
         for (const bool io : {true, false})
             for (ModuleRecord& m : modules_) {
                 if (m.behaviour && m.behaviour->io == io)
-                    m.behaviour->step(ModuleStep(memory_, cards_, m, dtSeconds_, now, scans_));
+                    m.behaviour->step(ModuleStep(memory_, cards_, m, dtSeconds_, now, scans_, calendar));
             }
+        for (const TableRecord& t : tables_) runTable(t);
         for (const LadderRecord& r : ladder_) runLadder(r);
     } else {
         BasicModuleRecord& b = basic_[static_cast<std::size_t>(slice_ - 1)];
@@ -347,6 +383,27 @@ bool ControllerModel::runSlice() {
         ++slice_;
     if (static_cast<std::size_t>(slice_) > basic_.size()) slice_ = -1;
     return slice_ < 0;
+}
+
+void ControllerModel::runTable(const TableRecord& t) {
+    const auto column = [&](TypedAddress selector) -> std::optional<std::size_t> {
+        const double c = selector != 0 ? memory_.number(selector) : 0;
+        if (t.rows.empty() || c < 1 || c > static_cast<double>(t.rows.front().cells.size())) return std::nullopt;
+        return static_cast<std::size_t>(c) - 1;
+    };
+    if (t.writeTrigger != 0 && memory_.status(t.writeTrigger))
+        if (const auto c = column(t.writeSelector))
+            for (const TableRecord::Row& row : t.rows)
+                if (row.writeInput != 0 && !memory_.hasConstant(addressOf(row.cells[*c]))) {
+                    if (valueTypeOf(row.cells[*c]) == ValueType::String) memory_.setText(row.cells[*c], memory_.text(row.writeInput));
+                    else memory_.setNumber(row.cells[*c], memory_.number(row.writeInput));
+                }
+    if (const auto c = column(t.readSelector))
+        for (const TableRecord::Row& row : t.rows) {
+            if (row.output == 0 || row.cells[*c] == 0) continue;
+            if (valueTypeOf(row.output) == ValueType::String) memory_.setText(row.output, memory_.text(row.cells[*c]));
+            else memory_.setNumber(row.output, memory_.number(row.cells[*c]));
+        }
 }
 
 void ControllerModel::runLadder(const LadderRecord& r) {
@@ -424,12 +481,22 @@ void ControllerModel::listNotSimulated() {
     for (const ModuleRecord& m : modules_) {
         if (m.behaviour) continue;
         const Modul* definition = library_ && library_->isDefined(m.number) ? &library_->definition(m.number) : nullptr;
-        log("not simulated: " + (definition ? definition->name + " (module " + std::to_string(m.number) + ")"
-                                            : "module " + std::to_string(m.number)) +
-            " at " + hexUpper(m.address));
+        notSimulatedModules_.push_back((definition ? definition->name + " (module " + std::to_string(m.number) + ")"
+                                                   : "module " + std::to_string(m.number)) +
+                                       " at " + hexUpper(m.address));
+        log("not simulated: " + notSimulatedModules_.back());
         if (!definition) continue;
         for (std::size_t k = static_cast<std::size_t>(definition->inputsAndConstants()); k < m.items.size(); ++k)
             if (m.items[k] != 0) notSimulated_.insert(m.items[k]);
+    }
+}
+
+void ControllerModel::ioPoints(std::set<CardPoint>& inputs, std::set<CardPoint>& outputs) const {
+    for (const ModuleRecord& m : modules_) {
+        if (!m.behaviour || !m.behaviour->io || m.items.size() < 3) continue;
+        const CardPoint point{static_cast<int>(memory_.number(m.items[2])), static_cast<int>(memory_.number(m.items[1])),
+                              static_cast<int>(memory_.number(m.items[0]))};
+        (isOutputModule(m.number) ? outputs : inputs).insert(point);
     }
 }
 

@@ -2,20 +2,24 @@
 // The program of the simulated controller: the image lines received by a download (or read from
 // an image file) parsed section by section into module, ladder and BASIC records over the
 // controller's memory, and the scan that runs them. One scan, in this order:
-//   1. triggers fired in the last scan become visible (the "@" words move to the plain words)
-//      and the stimulus sets the card inputs,
+//   1. triggers fired in the last scan become visible (the "@" words move to the plain words),
+//      the stimulus sets the card inputs and the plant model steps (it reads the card outputs
+//      of the scan before and sets card inputs),
 //   2. the I/O modules (card points in, outputs to cards),
-//   3. the other library modules, in image order,
+//   3. the other library modules, in image order, then the lookup tables,
 //   4. the ladder rungs, as drawn: top to bottom, left to right,
 //   5. the BASIC modules, in image order.
 // A program with a line the model cannot understand does not start.
 #include "sim/ControllerMemory.h"
 #include "sim/ModuleBehaviours.h"
+#include "sim/Plant.h"
 #include "sim/SimulatedCards.h"
 #include "sim/Stimulus.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +59,20 @@ struct BasicModuleRecord {
     BasicFault fault = BasicFault::None;
 };
 
+// A lookup table: the read selector picks the column (1 to N) whose cells become the row
+// outputs; while the write trigger is on, the write selector's column takes the rows' write
+// inputs. A selector outside 1 to N leaves the outputs (or the cells) as they are.
+struct TableRecord {
+    std::uint32_t address = 0;
+    TypedAddress readSelector = 0, writeSelector = 0, writeTrigger = 0;
+    struct Row {
+        TypedAddress writeInput = 0;
+        std::vector<TypedAddress> cells;
+        TypedAddress output = 0;
+    };
+    std::vector<Row> rows;
+};
+
 struct BasicCodeBlock {
     std::uint32_t address = 0;  // of the local RAM word; code starts 4 bytes later
     std::uint32_t localRam = 0;
@@ -79,6 +97,8 @@ public:
     // The catalogue names the modules that are not simulated and tells their outputs, which the
     // watch then reads as NotSimulated; without it they are named by number only.
     void setLibrary(const ModuleLibrary* library) { library_ = library; }
+    // The modules of the loaded program that are not simulated, as the load lists them.
+    const std::vector<std::string>& notSimulatedModules() const { return notSimulatedModules_; }
     static constexpr const char* NotSimulated = "not simulated";
 
     void setPeriodMs(int ms) { periodMs_ = ms > 0 ? ms : DefaultPeriodMs; }
@@ -112,6 +132,17 @@ public:
     SimulatedCards& cards() { return cards_; }
     // Card inputs driven over the program's time; kept across program loads.
     void setStimulus(Stimulus stimulus) { stimulus_ = std::move(stimulus); }
+    // The plant around the unit, stepped each scan; kept across program loads (the water stays
+    // in the tank when the program restarts). Null for none.
+    void setPlant(std::shared_ptr<Plant> plant) { plant_ = std::move(plant); }
+    const std::shared_ptr<Plant>& plant() const { return plant_; }
+    // The card points the program's I/O modules read (inputs) and write (outputs).
+    void ioPoints(std::set<CardPoint>& inputs, std::set<CardPoint>& outputs) const;
+
+    // The unit's calendar clock (sim/Calendar.h) at the current scan; it runs on across program
+    // loads and is set by the clock frame. Day changes reach the modules that keep daily counts.
+    void setCalendar(std::int64_t seconds) { calendarStartSeconds_ = static_cast<double>(seconds) - this->seconds(); }
+    std::int64_t calendar() const { return static_cast<std::int64_t>(std::floor(calendarStartSeconds_ + seconds())); }
 
     // The watch: a value as text (a BASIC module record's address gives its fault number, an
     // output of a module that is not simulated NotSimulated), and
@@ -122,6 +153,7 @@ public:
     const std::vector<ModuleRecord>& modules() const { return modules_; }
     const std::vector<LadderRecord>& ladder() const { return ladder_; }
     const std::vector<BasicModuleRecord>& basicModules() const { return basic_; }
+    const std::vector<TableRecord>& tables() const { return tables_; }
     const std::string& fileLine() const { return fileLine_; }
 
 private:
@@ -130,20 +162,25 @@ private:
     void measureStringRooms();
     void runLadder(const LadderRecord& r);
     void runBasic(BasicModuleRecord& module);
+    void runTable(const TableRecord& table);
     void moveTriggers();
 
     ControllerMemory memory_;
     SimulatedCards cards_;
     Stimulus stimulus_;
+    std::shared_ptr<Plant> plant_;
+    double calendarStartSeconds_ = 0;  // the calendar at program time 0
     std::vector<ModuleRecord> modules_;
     std::vector<LadderRecord> ladder_;
     std::vector<BasicModuleRecord> basic_;
+    std::vector<TableRecord> tables_;
     std::vector<BasicCodeBlock> blocks_;
     std::vector<std::string> errors_;
     std::vector<std::string> log_;
     std::string fileLine_;
     const ModuleLibrary* library_ = nullptr;
     std::set<TypedAddress> notSimulated_;  // outputs of modules without a behaviour
+    std::vector<std::string> notSimulatedModules_;
     std::uint32_t triggers_ = 0;
     std::uint32_t triggerCount_ = 0;
     bool running_ = false;

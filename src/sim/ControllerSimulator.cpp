@@ -2,6 +2,7 @@
 
 #include "app/Text.h"
 #include "link/Frames.h"
+#include "sim/Calendar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -341,6 +342,11 @@ void ControllerSimulator::handleFrame(const std::string& frame, std::int64_t atU
             for (std::size_t i = 0; i < 7 && i < body.size(); ++i) clock[i] = static_cast<unsigned char>(body[i]);
             clockSettings_.push_back(clock);
             setClock(clock, atUs);
+            // seconds, minutes, hours, day, month, day of week, year (2000 + y, or 1900 + y from 70)
+            if (&unit == &local_)
+                if (const auto seconds = calendarSeconds(clock[6] >= 70 ? 1900 + clock[6] : 2000 + clock[6], clock[4], clock[3],
+                                                         clock[2], clock[1], clock[0]))
+                    model_.setCalendar(*seconds);
             return;  // the clock frame awaits no reply
         }
         default: break;

@@ -308,12 +308,18 @@ void setpointRamp(const ModuleStep& m) {
 void totalizer(const ModuleStep& m) {
     double& total = m.state(0);
     double& today = m.state(1);
+    double& yesterday = m.state(2);
     if (m.on(3)) total = 0;
+    if (m.newDay()) {
+        yesterday = today;
+        today = 0;
+    }
     const double per = m.in(2) > 0 ? m.in(2) : 1;
     total += m.in(1) * m.dt / per;
     today += m.in(1) * m.dt / per;
     m.out(4, total);
     m.out(5, today);
+    m.out(6, yesterday);
 }
 
 // Run, Rst, then HrsT, HrsTot, StartsT, StartsTot.
@@ -324,6 +330,7 @@ void runTimeMeter(const ModuleStep& m) {
     double& startsTotal = m.state(3);
     double& last = m.state(4);
     if (m.on(2)) hoursToday = hoursTotal = startsToday = startsTotal = 0;
+    if (m.newDay()) hoursToday = startsToday = 0;
     if (m.on(1)) {
         hoursToday += m.dt / 3600;
         hoursTotal += m.dt / 3600;
@@ -435,8 +442,8 @@ const std::vector<ModuleBehaviour> Table = {
     {34, false, "Analog alarm", "HH above HHSP, H above HSP, L below LSP, LL below LLSP once beyond for Dly seconds; each clears once back past its setpoint by Band; DlyTmr counts the ms of the longest pending delay.", analogAlarm},
     {35, false, "Setpoint ramp", "SP moves towards Tgt at Rate per minute (jumps on the Jump trigger and at start); Ramp while SP differs from Tgt.", setpointRamp},
     {37, false, "Running average", "Avg = mean of the last N samples of In, one sample a second.", runningAverage},
-    {38, false, "Totalizer", "Tot and Today grow by Rate x seconds / Per each scan; the Rst trigger clears Tot; Yday is not simulated (no day change).", totalizer},
-    {40, false, "Run time meter", "HrsT and HrsTot count the hours Run is on, StartsT and StartsTot its starts; the Rst trigger clears all four.", runTimeMeter},
+    {38, false, "Totalizer", "Tot and Today grow by Rate x seconds / Per each scan; the Rst trigger clears Tot; at midnight of the unit's clock Today moves to Yday and starts again from 0.", totalizer},
+    {40, false, "Run time meter", "HrsT and HrsTot count the hours Run is on, StartsT and StartsTot its starts; the Rst trigger clears all four; HrsT and StartsT start again from 0 at midnight of the unit's clock.", runTimeMeter},
     {44, true, "Digital alarm output", "Out on while any alarm is on, flashing with the Flash ms period while Unack; a new alarm sets Unack, Ack or no alarm clears it; Out is written to the card point.", alarmOutput},
     {53, false, "Global system", "NetOK = 1; PollTrg fires every Cycle seconds of scan time.", globalSystem},
     {55, true, "Analog input 0-5v", "Val = Zero + Volts / 5 x (Full - Zero) from the card point Cage.Card.Chan, filtered over Filt seconds; LoAlm below LoSP, HiAlm above HiSP.", [](const ModuleStep& m) { analogInput(m, 0, 5, false); }},
@@ -448,6 +455,8 @@ const std::vector<ModuleBehaviour> Table = {
 }  // namespace
 
 const std::vector<ModuleBehaviour>& moduleBehaviours() { return Table; }
+
+bool isOutputModule(int moduleNumber) { return moduleNumber == 3 || moduleNumber == 4 || moduleNumber == 44; }
 
 const ModuleBehaviour* findBehaviour(int moduleNumber) {
     for (const ModuleBehaviour& b : Table)

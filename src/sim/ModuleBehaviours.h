@@ -5,6 +5,7 @@
 #include "sim/ControllerMemory.h"
 #include "sim/SimulatedCards.h"
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -27,8 +28,9 @@ struct ModuleRecord {
 class ModuleStep {
 public:
     ModuleStep(ControllerMemory& memory, SimulatedCards& cards, ModuleRecord& record, double periodSeconds,
-               double nowSeconds, long scan)
-        : dt(periodSeconds), now(nowSeconds), scanNumber(scan), memory_(memory), cards_(cards), record_(record) {}
+               double nowSeconds, long scan, double calendarSeconds = 0)
+        : dt(periodSeconds), now(nowSeconds), scanNumber(scan), calendar(calendarSeconds), memory_(memory), cards_(cards),
+          record_(record) {}
 
     // Item numbers count from 1 as in the catalogue.
     bool bound(int item) const { return item >= 1 && item <= static_cast<int>(record_.items.size()) && record_.items[item - 1] != 0; }
@@ -50,10 +52,13 @@ public:
         return record_.state[n];
     }
     bool firstScan() const { return scanNumber == 1; }
+    // The calendar clock passed midnight since the scan before.
+    bool newDay() const { return !firstScan() && std::floor(calendar / 86400) > std::floor((calendar - dt) / 86400); }
 
     const double dt;
     const double now;
     const long scanNumber;
+    const double calendar;  // the unit's clock, seconds as sim/Calendar.h counts them
 
 private:
     ControllerMemory& memory_;
@@ -70,6 +75,8 @@ struct ModuleBehaviour {
 };
 
 const std::vector<ModuleBehaviour>& moduleBehaviours();
+// An I/O module that writes its card point (the others read theirs).
+bool isOutputModule(int moduleNumber);
 const ModuleBehaviour* findBehaviour(int moduleNumber);
 
 }  // namespace z7

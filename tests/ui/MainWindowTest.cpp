@@ -197,6 +197,7 @@ TEST_F(MainWindow, EveryPanelHasItsPlace) {
         {"Terminal:", {0, 56, 553, 417}},                {"Load Progress:", {136, 152, 297, 121}},
         {"Watch Window", {0, 56, 545, 417}},             {"Trend", {0, 56, 545, 417}},
         {"Documentation Choices", {520, 56, 193, 417}},  {"UserNotes", {0, 64, 545, 417}},
+        {"Simulated I/O", {0, 56, 545, 417}},
     };
     EXPECT_EQ(w.panels().size(), std::size(places));
     for (const auto& p : places) {

@@ -4,6 +4,8 @@
 
 #include "app/Files.h"
 #include "app/Preferences.h"
+#include "link/SimControlClient.h"
+#include "sim/Calendar.h"
 #include "sim/ModuleBehaviours.h"
 
 #include <CLI/CLI.hpp>
@@ -67,6 +69,25 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         ->type_name("MS")
         ->check(CLI::Range(1, 60'000))
         ->group(program);
+    app.add_option("--plant", o.plant,
+                   "a plant model (TOML: tanks, pumps, valves, flows, lags, dead times, noise) that drives the card "
+                   "inputs from the card outputs; refused with FILE:LINE: reason")
+        ->type_name("MODEL")
+        ->group(program);
+    app.add_option("--speed", o.speed, "run simulated time N times as fast as the clock: scans, timers, the plant and the "
+                                       "unit's calendar (default 1; also set through the control socket)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 100))
+        ->group(program);
+    app.add_option("--start", o.start, "the unit's calendar clock at start, e.g. 2027-01-01T23:59:00 (default: the local time)")
+        ->type_name("DATE")
+        ->group(program);
+    o.control = z7::defaultSimControlPath();
+    app.add_option("--control", o.control,
+                   "the control socket: JSON lines to read and set points and variables, pause, step, set the speed, "
+                   "list the modules not simulated and load a plant model (default " + o.control + ")")
+        ->type_name("PATH")
+        ->group(program);
     o.systemDirectory = defaultSystemDirectory();
     app.add_option("--system", o.systemDirectory,
                    "the folder of the module library Z7MODDEF.TXT, for naming the modules that are not simulated "
@@ -106,6 +127,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& o) {
         o.osVersion = versionOrOs;
     }
     if (!o.systemDirectory.empty() && o.systemDirectory.back() != '/') o.systemDirectory += '/';
+    o.controlGiven = app.count("--control") > 0;
+    if (!o.start.empty() && !z7::parseCalendar(o.start)) {
+        std::cerr << "z7sim: --start: \"" << o.start << "\" is not a date and time YYYY-MM-DDTHH:MM:SS\nRun with --help for the options.\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

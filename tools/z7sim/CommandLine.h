@@ -20,6 +20,11 @@ struct Options {
     std::string state;
     std::string systemDirectory;
     int scanMs = z7::ControllerModel::DefaultPeriodMs;
+    std::string plant;
+    int speed = 1;
+    std::string start;          // the calendar at start; the PC's local time when empty
+    std::string control;        // the control socket
+    bool controlGiven = false;  // a socket that cannot be made is then an error, not a warning
     z7::SimulatorFaults faults;
 };
 

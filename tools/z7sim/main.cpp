@@ -4,15 +4,20 @@
 
 #include "app/Files.h"
 #include "library/ModuleLibrary.h"
+#include "sim/Calendar.h"
+#include "sim/ControlSocket.h"
 #include "sim/ControllerSimulator.h"
 #include "sim/Pty.h"
 #include "sim/ScanLoop.h"
+#include "sim/SimulatedTime.h"
+#include "sim/SimulatorControl.h"
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +34,8 @@ void onStopSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// CLOCK_MONOTONIC: the scans and the program's timers follow it, whatever the wall clock does.
-std::int64_t nowUs() {
+// CLOCK_MONOTONIC: simulated time follows it, whatever the wall clock does.
+std::int64_t wallUs() {
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
 }
@@ -62,6 +67,14 @@ void useLibrary(const std::string& systemDirectory, z7::ControllerModel& model, 
     }
     std::cerr << "z7sim: no module library in " << systemDirectory
               << "; modules that are not simulated are named by number only\n";
+}
+
+// The plant's points the program has no I/O module for, after a program (re)started.
+void reportPlantPoints(const z7::ControllerModel& model) {
+    if (!model.plant() || !model.running()) return;
+    std::set<z7::CardPoint> inputs, outputs;
+    model.ioPoints(inputs, outputs);
+    for (const std::string& line : model.plant()->unknownPoints(inputs, outputs)) std::cerr << "z7sim: plant: " << line << '\n';
 }
 
 }  // namespace
@@ -99,6 +112,10 @@ int main(int argc, char** argv) {
     sim.setShowsNoProgram(true);
     sim.model().setPeriodMs(options.scanMs);
     sim.model().setStimulus(stimulus);
+    sim.model().setCalendar(options.start.empty() ? z7::localCalendarNow() : *z7::parseCalendar(options.start));
+    z7::SimulatedTime time;
+    time.setSpeed(options.speed, wallUs());
+    const auto nowUs = [&time] { return time.nowUs(wallUs()); };
     z7::ModuleLibrary library;
     useLibrary(options.systemDirectory, sim.model(), library);
     z7::ScanLoop loop(sim);
@@ -115,6 +132,19 @@ int main(int argc, char** argv) {
     }
     writeLog(sim.model().takeLog());
     if (!sim.hasProgram()) std::cerr << "z7sim: no program; the watch reads \"no program\" until one is downloaded\n";
+    z7::SimulatorControl control(sim, time, wallUs);
+    if (!options.plant.empty()) {
+        std::vector<std::string> errors;
+        if (!control.loadPlant(options.plant, errors)) {
+            for (const std::string& e : errors) std::cerr << "z7sim: " << e << '\n';
+            return 2;
+        }
+    }
+    z7::ControlSocket socket;
+    if (std::string error; !socket.listen(options.control, error)) {
+        std::cerr << "z7sim: " << error << (options.controlGiven ? "\n" : "; running without a control socket\n");
+        if (options.controlGiven) return 1;
+    }
 
     z7::Pty pty;
     if (!pty.ok()) {
@@ -131,10 +161,13 @@ int main(int argc, char** argv) {
     int seenProgramRestarts = sim.local().programRestarts;
     std::int64_t waitUs = 0;
     std::string input;
+    std::vector<pollfd> fds;
     while (stopRequested == 0) {
-        pollfd p{pty.master(), POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>((waitUs + 999) / 1000));
+        fds.assign(1, pollfd{pty.master(), POLLIN, 0});
+        socket.addPollFds(fds);
+        ::poll(fds.data(), fds.size(), static_cast<int>((time.wallWaitUs(waitUs) + 999) / 1000));
         if (stopRequested != 0) break;
+        socket.serve([&control](const std::string& line) { return control.handle(line); });
         input = pty.readMaster();
         const z7::ScanTurn turn = loop.turn(input, nowUs());
         if (!turn.output.empty()) pty.writeMaster(turn.output);
@@ -147,6 +180,7 @@ int main(int argc, char** argv) {
                       << z7::ControllerSimulator::osBytes(sim.local()).size() << " OS bytes, "
                       << sim.remote().programLines.size() << " remote program lines\n";
             writeOut(options, sim);
+            reportPlantPoints(sim.model());
         }
         // What a program restart runs is what the unit keeps in its FLASH.
         if (sim.local().programRestarts != seenProgramRestarts) {
