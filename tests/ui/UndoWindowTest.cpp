@@ -7,9 +7,7 @@
 
 #include <QRadioButton>
 
-#include "TestApplication.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempDir.h"
+#include "EditorWindowSupport.h"
 
 #include <QDockWidget>
 #include <QGroupBox>
@@ -25,14 +23,10 @@
 
 namespace {
 
-class UndoWindow : public ::testing::Test {
+class UndoWindow : public z7::test::EditorWindow {
 protected:
     void SetUp() override {
-        z7::test::testApplication();
-        std::filesystem::create_directories(dir.file("Z7System"));
-        std::filesystem::copy_file(std::string(Z7_SOURCE_DIR) + "/system/Z7MODDEF.TXT", dir.file("Z7System/Z7MODDEF.TXT"));
-        window = std::make_unique<TZ7set1>(dialogs, dir.dir());
-        window->show();
+        EditorWindow::SetUp();
         ASSERT_TRUE(window->commands().openPath(Z7_SOURCE_DIR "/examples/projects/PUMPSTN.zxn"));
     }
     QString undoText() const { return window->actions().undo->text(); }
@@ -45,10 +39,6 @@ protected:
         window->notesPanel()->showNotes();
         QTest::keyClicks(window->notesPanel()->text(), text);
     }
-
-    z7::test::TempDir dir;
-    z7::test::ScriptedDialogs dialogs;
-    std::unique_ptr<TZ7set1> window;
 };
 
 TEST_F(UndoWindow, EditMenuTakesBackAndRedoesAPanelEdit) {

@@ -5,6 +5,7 @@
 #include "uikit/AccessibleNames.h"
 #include "uikit/PanelKeys.h"
 #include "uikit/QtText.h"
+#include "uikit/Zoom.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -35,24 +36,24 @@ TrendPanel::TrendPanel(z7::WatchTable& watch, z7::Dialogs& dialogs, QWidget* par
       window_(new QComboBox(this)), pause_(new QPushButton("Pause", this)), scroll_(new QScrollBar(Qt::Horizontal, this)),
       variables_(new QComboBox(this)) {
     setObjectName("TrendPanel");
-    chart_->setGeometry(8, 20, 529, 300);
+    z7ui::place(chart_, {8, 20, 529, 300});
 
     auto* windowLabel = new QLabel("Window:", this);
-    windowLabel->setGeometry(8, 328, 52, 22);
+    z7ui::place(windowLabel, {8, 328, 52, 22});
     windowLabel->setBuddy(window_);
     window_->setObjectName("TrendWindow");
     for (const WindowChoice& w : Windows) window_->addItem(w.caption);
-    window_->setGeometry(60, 326, 76, 24);
+    z7ui::place(window_, {60, 326, 76, 24});
     pause_->setObjectName("TrendPause");
     pause_->setCheckable(true);
-    pause_->setGeometry(144, 326, 64, 24);
+    z7ui::place(pause_, {144, 326, 64, 24});
     scroll_->setObjectName("TrendScroll");
     scroll_->setAccessibleName("Scroll back");
-    scroll_->setGeometry(216, 330, 321, 16);
+    z7ui::place(scroll_, {216, 330, 321, 16});
 
     variables_->setObjectName("TrendVariables");
     variables_->setAccessibleName("Variables on the trend");
-    variables_->setGeometry(8, 358, 132, 26);
+    z7ui::place(variables_, {8, 358, 132, 26});
     struct Button {
         const char* caption;
         const char* name;
@@ -64,7 +65,7 @@ TrendPanel::TrendPanel(z7::WatchTable& watch, z7::Dialogs& dialogs, QWidget* par
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
-        button->setGeometry(b.left, 356, b.width, 28);
+        z7ui::place(button, {b.left, 356, b.width, 28});
     }
 
     connect(window_, &QComboBox::currentIndexChanged, this, [this] { draw(); });
