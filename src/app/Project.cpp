@@ -61,11 +61,12 @@ void Project::markChanged() {
     needToCompile = true;
     needToSave = true;
     entriesChanged = true;
+    onEdited();
     showMarks();
 }
 
 void Project::showMarks() const {
-    if (onMarksChanged) onMarksChanged();
+    onMarksChanged();
 }
 
 std::string Project::marksText() const {

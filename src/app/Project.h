@@ -3,6 +3,7 @@
 // lines owned by their editors, header values and the change marks.
 #include "app/ControllerMemory.h"
 #include "app/Numbered.h"
+#include "app/OwnedCallback.h"
 
 #include <array>
 #include <cstdint>
@@ -135,8 +136,11 @@ public:
     bool needToCompile = false;
     bool projectPresent = false;
     bool entriesChanged = false;
-    // Called whenever the marks change, so that the window can show them.
-    std::function<void()> onMarksChanged;
+    // Called whenever the marks change, so that the window can show them. Copies of the project
+    // start without these, and reading other contents into it keeps them.
+    OwnedCallback onMarksChanged;
+    // Called by markChanged, before the marks are shown: an edit ended (the history records it).
+    OwnedCallback onEdited;
 
     // Sets needToCompile, needToSave and entriesChanged, then shows the marks.
     void markChanged();
@@ -155,6 +159,7 @@ public:
     void resetToNew();
 
 private:
+    friend struct ProjectChangeAccess;  // undo and redo splice the instance list
     std::vector<Jobrecord> instances_;
 };
 

@@ -47,13 +47,11 @@ void ProjectCommands::replaceWith(Project&& next) {
     // The owners reset their state against the old project first (the ladder editor empties its
     // rungs), so nothing of theirs is left over in the one that comes in.
     for (const auto& hook : resetHooks_) hook();
-    auto onMarksChanged = std::move(project_.onMarksChanged);
     // Once a project was opened or a module saved, downloads stay allowed for the session; the
     // editors' own mark is theirs to clear.
     next.projectPresent = next.projectPresent || project_.projectPresent;
     next.entriesChanged = project_.entriesChanged;
-    project_ = std::move(next);
-    project_.onMarksChanged = std::move(onMarksChanged);
+    project_ = std::move(next);  // the window's callbacks stay with project_
 }
 
 void ProjectCommands::replaceWithNew() {

@@ -13,6 +13,8 @@ enum class SessionEvent {
     ProjectReplaced,  // New or Open put another project in place
     CompileFinished,  // a compile ended; the last compile's tables are the new ones
     LinkState,        // the link, the loader or the watch changed what they show
+    HistoryChanged,   // an edit step was recorded, or undo or redo moved through the history
+    ProjectRestored,  // undo or redo put other contents in place: every editor shows the project again
 };
 
 class SessionEvents {

@@ -175,3 +175,14 @@ std::string padRight(std::string_view s, std::size_t width) {
 }
 
 }  // namespace z7
+
+namespace z7 {
+
+std::string trimBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+}  // namespace z7

@@ -48,6 +48,8 @@ bool parseInt(std::string_view text, std::int32_t& value);
 // The integer value of text, or fallback when it is not a whole decimal number.
 std::int32_t intOr(std::string_view text, std::int32_t fallback);
 
+// s without the blanks and tabs around it.
+std::string trimBlanks(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool containsChar(std::string_view s, char c);
 

@@ -11,6 +11,10 @@
 #include <iterator>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace z7 {
 
 namespace fs = std::filesystem;
@@ -27,6 +31,17 @@ std::uint64_t pathHash(const std::string& text) {
         hash *= 1099511628211ULL;
     }
     return hash;
+}
+
+std::string lockPathOf(const std::string& copyPath) { return copyPath + ".lock"; }
+
+// True when another process (or another Recovery) holds the copy's lock.
+bool heldElsewhere(const std::string& copyPath) {
+    const int fd = ::open(lockPathOf(copyPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);  // closing lets the lock go again when it was free
+    return held;
 }
 
 bool newerThan(const fs::path& copy, const fs::path& project) {
@@ -70,6 +85,39 @@ Recovery::~Recovery() {
     }
     wake_.notify_all();
     worker_.join();
+    releaseLocks();
+}
+
+bool Recovery::takeLock(const std::string& copyPath) {
+    if (locks_.count(copyPath)) return true;
+    const int fd = ::open(lockPathOf(copyPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    locks_[copyPath] = fd;
+    return true;
+}
+
+void Recovery::releaseLocks() {
+    for (const auto& [path, fd] : locks_) {
+        std::error_code ignored;
+        fs::remove(lockPathOf(path), ignored);
+        ::close(fd);
+    }
+    locks_.clear();
+}
+
+std::string Recovery::ownedPath(const std::string& wanted) {
+    std::string error;
+    if (!makeDirectories(directory_, error)) return {};
+    const std::string stem = wanted.substr(0, wanted.size() - std::string(CopyExtension).size());
+    for (int n = 1; n < 100; ++n) {
+        const std::string path = n == 1 ? wanted : stem + "~" + std::to_string(n) + CopyExtension;
+        if (takeLock(path)) return path;
+    }
+    return {};
 }
 
 void Recovery::work() {
@@ -101,6 +149,13 @@ bool Recovery::tick(const Project& project, const DefinitionLayout& library, std
     if (lastPost_ && nowSeconds - *lastPost_ < IntervalSeconds) return false;
     RecoverySnapshot snapshot = takeRecoverySnapshot(project, library, directory_);
     if (snapshot.lines == lastLines_) return false;
+    // Another window on the same project keeps its copy; this one writes its own beside it.
+    snapshot.path = ownedPath(snapshot.path);
+    if (snapshot.path.empty()) {
+        std::lock_guard lock(mutex_);
+        lastError_ = "The recovery folder " + directory_ + " cannot be written.";
+        return false;
+    }
     lastLines_ = snapshot.lines;
     lastPost_ = nowSeconds;
     {
@@ -122,6 +177,7 @@ void Recovery::discard() {
     written_.clear();
     lastPost_.reset();
     lastLines_.clear();
+    releaseLocks();
 }
 
 void Recovery::waitIdle() {
@@ -139,6 +195,8 @@ std::vector<RecoveryCopy> Recovery::pendingCopies() const {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
         if (!entry.is_regular_file(error) || entry.path().extension() != CopyExtension) continue;
+        // A window that runs now writes this one: it is no crash's leftover.
+        if (locks_.count(entry.path().string()) || heldElsewhere(entry.path().string())) continue;
         std::vector<std::string> lines;
         std::string readError;
         if (!readTextLines(entry.path().string(), lines, readError) || lines.empty()) continue;
@@ -172,9 +230,9 @@ ProjectFileResult Recovery::restore(const RecoveryCopy& copy, Session& session) 
         std::lock_guard lock(mutex_);
         written_.insert(copy.copyPath);
     }
-    session.rebuildProjectLists();
-    session.events().announce(SessionEvent::ProjectReplaced);
+    takeLock(copy.copyPath);
     // Modified: only a save puts the restored work in the project file.
+    session.adoptProject(true);
     project.markChanged();
     return result;
 }
@@ -182,6 +240,7 @@ ProjectFileResult Recovery::restore(const RecoveryCopy& copy, Session& session) 
 void Recovery::remove(const RecoveryCopy& copy) {
     std::error_code ignored;
     fs::remove(copy.copyPath, ignored);
+    fs::remove(lockPathOf(copy.copyPath), ignored);
 }
 
 }  // namespace z7

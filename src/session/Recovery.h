@@ -6,11 +6,16 @@
 //
 // A copy's first line is the path of its project (empty for an untitled one), the rest the lines the
 // project file would hold; its file name shows the project's name.
+//
+// Two windows may run at once, even on the same project: each holds a lock on the copies it
+// writes (an flock on COPY.lock), so that neither overwrites the other's copy (the second one
+// writes NAME~2 and on) and a window starting meanwhile does not offer a live copy as a crash's.
 #include "app/Project.h"
 #include "app/ProjectFile.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -74,6 +79,11 @@ public:
 
 private:
     void work();
+    // The copy path this object writes for a project's copy name: that one, or NAME~2 and on when
+    // another window holds it. Empty when the folder cannot be made.
+    std::string ownedPath(const std::string& wanted);
+    bool takeLock(const std::string& copyPath);
+    void releaseLocks();
 
     std::string directory_;
     std::optional<std::int64_t> lastPost_;
@@ -86,6 +96,7 @@ private:
     bool writing_ = false;
     bool stopping_ = false;
     std::set<std::string> written_;  // the copies this object made
+    std::map<std::string, int> locks_;  // copy path -> the open lock file of a copy this object owns
     std::string lastError_;
     std::thread worker_;
 };

@@ -1,12 +1,13 @@
 #include "session/Session.h"
 
 #include "compiler/CompileContext.h"
+#include "session/StepText.h"
 
 namespace z7 {
 
 Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSession::TimerMaker& timers)
     : dialogs_(dialogs), programDirectory_(std::move(programDirectory)),
-      commands_(project_, library_, preferences_, dialogs_), listsRefresh_(library_, lists_, &events_),
+      commands_(project_, library_, preferences_, dialogs_), history_(project_), listsRefresh_(library_, lists_, &events_),
       workspace_(project_, library_, dialogs_), basicModules_(project_, workspace_, dialogs_), definition_(library_),
       tree_(project_, library_, workspace_, dialogs_), cardCage_(project_, library_, dialogs_),
       ladder_(project_, dialogs_, listsRefresh_), displays_(project_, dialogs_), workbox_(project_, dialogs_, listsRefresh_),
@@ -14,6 +15,12 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
       link_(std::make_unique<LinkSession>(dialogs_, timers, project_.controllerOsVersion)),
       onlineLadder_(std::make_unique<OnlineLadder>(link_->watch(), link_->link(), project_)) {
     project_.onMarksChanged = [this] { events_.announce(SessionEvent::MarksChanged); };
+    project_.onEdited = [this] {
+        if (editDepth_ == 0) recordStep({});
+    };
+    history_.describe = [this](const ProjectChange& change, const Project& after) {
+        return describeStep(change, after, library_);
+    };
     workspace_.onListsChanged = [this] { rebuildProjectLists(); };
     workspace_.treeOpen = [this] { return tree_.treeOpen(); };
     basicModules_.onListsChanged = [this] { rebuildProjectLists(); };
@@ -21,10 +28,18 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
     // The commands report every New, Open and Save; only a reset before them replaced the project.
     commands_.onProjectChanged = [this] {
         if (!replaced_) {
+            // A save: what it wrote is the clean point.
+            recordPendingEdits();
+            if (!project_.needToSave) {
+                history_.markClean();
+                events_.announce(SessionEvent::HistoryChanged);
+            }
             events_.announce(SessionEvent::MarksChanged);
             return;
         }
         replaced_ = false;
+        history_.reset();
+        events_.announce(SessionEvent::HistoryChanged);
         listsRefresh_.rebuild(project_);
         events_.announce(SessionEvent::ProjectReplaced);
     };
@@ -34,6 +49,7 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
 Session::~Session() {
     link_->onChange = nullptr;
     project_.onMarksChanged = nullptr;
+    project_.onEdited = nullptr;
     commands_.onProjectChanged = nullptr;
 }
 
@@ -69,6 +85,68 @@ std::string Session::addressOf(const std::string& name) const {
 }
 
 void Session::rebuildProjectLists() { listsRefresh_.rebuild(project_); }
+
+void Session::recordStep(const std::string& text) {
+    if (history_.record(text)) events_.announce(SessionEvent::HistoryChanged);
+}
+
+void Session::edit(const std::string& text, const std::function<void()>& change) {
+    recordPendingEdits();
+    // Whatever change did, even when it threw halfway, is one step.
+    struct Depth {
+        Session& s;
+        const std::string& text;
+        ~Depth() {
+            if (--s.editDepth_ == 0) s.recordStep(text);
+        }
+    } depth {*this, text};
+    ++editDepth_;
+    change();
+}
+
+void Session::recordPendingEdits() {
+    if (editDepth_ == 0) recordStep({});
+}
+
+bool Session::undo() {
+    recordPendingEdits();
+    if (!history_.undo()) return false;
+    historyMoved();
+    return true;
+}
+
+bool Session::redo() {
+    recordPendingEdits();
+    if (!history_.redo()) return false;
+    historyMoved();
+    return true;
+}
+
+void Session::moveHistoryTo(std::size_t index) {
+    recordPendingEdits();
+    if (index == history_.index()) return;
+    history_.moveTo(index);
+    historyMoved();
+}
+
+void Session::compileApplied() { history_.absorb(); }
+
+void Session::adoptProject(bool modified) {
+    history_.reset(!modified);
+    listsRefresh_.rebuild(project_);
+    events_.announce(SessionEvent::ProjectReplaced);
+    events_.announce(SessionEvent::HistoryChanged);
+}
+
+void Session::historyMoved() {
+    project_.needToSave = !history_.atClean();
+    project_.needToCompile = true;
+    project_.entriesChanged = true;
+    listsRefresh_.rebuild(project_);
+    events_.announce(SessionEvent::ProjectRestored);
+    events_.announce(SessionEvent::HistoryChanged);
+    project_.showMarks();
+}
 
 void Session::projectReset() {
     mode_.setMode(Mode::Design);

@@ -27,7 +27,10 @@
 #include "library/SelectedVariable.h"
 #include "link/LinkSession.h"
 #include "link/OnlineLadder.h"
+#include "session/EditHistory.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,9 +89,28 @@ public:
     // Rebuilds the lists from the project and tells the views.
     void rebuildProjectLists();
 
+    // The history of edits. Every markChanged ends a step; edit() makes one step of a batch.
+    const EditHistory& history() const { return history_; }
+    // Runs change and records all it did to the project as one step named text.
+    void edit(const std::string& text, const std::function<void()>& change);
+    // Edits not yet recorded become a step (before a compile, a save, an undo).
+    void recordPendingEdits();
+    bool undo();
+    bool redo();
+    // Undoes or redoes until index steps are done.
+    void moveHistoryTo(std::size_t index);
+    // A compile's results went back into the project: not an edit, and undo keeps them.
+    void compileApplied();
+    // Contents were read into the project outside New and Open (a recovery copy): they start the
+    // history, not clean when modified, and the views show them as another project.
+    void adoptProject(bool modified);
+
 private:
     // New or Open is about to replace the project: what every editor holds of the old one goes.
     void projectReset();
+    void recordStep(const std::string& text);
+    // After undo or redo: the marks, the lists and every editor follow the restored contents.
+    void historyMoved();
 
     Dialogs& dialogs_;
     std::string programDirectory_;
@@ -97,6 +119,8 @@ private:
     ModuleLibrary library_;
     Preferences preferences_;
     ProjectCommands commands_;
+    EditHistory history_;
+    int editDepth_ = 0;
     ProjectLists lists_;
     ListsRefresh listsRefresh_;
     ModeSwitch mode_;

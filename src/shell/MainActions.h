@@ -13,6 +13,10 @@ struct MainActions {
     QAction* saveProject = nullptr;
     QAction* saveProjectAs = nullptr;
     QAction* exit = nullptr;
+    // Edit menu (made by the HistoryController).
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* undoHistory = nullptr;
     // Setup menu.
     QAction* comPort = nullptr;
     QAction* preferences = nullptr;

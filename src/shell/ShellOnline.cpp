@@ -31,6 +31,7 @@ void TZ7set1::compileThen(std::function<void()> then) {
     showInFront(panel("Compiler Status"));
     setCommandsEnabled(false);
     afterCompile_ = std::move(then);
+    session_->recordPendingEdits();
     compilerStatus_->start(session_->project(), session_->library(), session_->preferences());
 }
 
@@ -38,7 +39,9 @@ void TZ7set1::compileFinished() {
     const z7::CompileResult& result = compilerStatus_->lastResult();
     setCommandsEnabled(true);
     setListErrorsEnabled(!result.success);
-    // New RAM assignments went back into the project; its lists and marks show them.
+    // New RAM assignments went back into the project: not an edit that undo takes back.
+    session_->compileApplied();
+    // Its lists and marks show them.
     rebuildProjectLists();
     session_->events().announce(z7::SessionEvent::CompileFinished);
     showMemoryUse();

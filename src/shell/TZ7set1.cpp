@@ -21,6 +21,7 @@
 #include "link/ui/TerminalPanel.h"
 #include "link/ui/WatchPanel.h"
 #include "shell/Background.h"
+#include "shell/HistoryController.h"
 #include "shell/ProblemsController.h"
 #include "shell/RecoveryController.h"
 #include "uikit/LoadProgressPanel.h"
@@ -124,12 +125,14 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     osAtLastSave_->clear();
     dateOfLastSave_->clear();
     problems_ = new ProblemsController(*this);
+    history_ = new HistoryController(*this);
     new RecoveryController(*this);
 }
 
 TZ7set1::~TZ7set1() {
     session_->events().unsubscribe(subscription_);
-    delete problems_;  // it listens to the session too
+    delete problems_;  // they listen to the session too
+    delete history_;
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();
@@ -297,6 +300,8 @@ void TZ7set1::sessionEvent(z7::SessionEvent event) {
     case z7::SessionEvent::ProjectReplaced: projectReplaced(); break;
     case z7::SessionEvent::CompileFinished: fillDebugGrids(); break;
     case z7::SessionEvent::LinkState: linkChanged(); break;
+    case z7::SessionEvent::ProjectRestored: projectRestored(); break;
+    case z7::SessionEvent::HistoryChanged: break;  // the Edit menu follows it
     }
 }
 
@@ -367,6 +372,26 @@ void TZ7set1::projectReplaced() {
     displaysPage_->refresh();
     collapseLibraryTabs();
     marksChanged();
+}
+
+void TZ7set1::projectRestored() {
+    const unsigned parts = session_->history().lastMovedParts();
+    const auto hideIf = [this, parts](unsigned part, std::initializer_list<const char*> editors) {
+        if (!(parts & part)) return;
+        for (const char* editor : editors) panel(editor)->hide();
+    };
+    hideIf(z7::PartDisplays, {"Display/Report Editor"});
+    hideIf(z7::PartTelemetry, {"TLM Workbox", "Multiplier...", "Special TLM Fields"});
+    hideIf(z7::PartTables, {"Table Editor"});
+    hideIf(z7::PartSpeech, {"Speech Report Setup"});
+    if ((parts & (z7::PartInstances | z7::PartBasicModules)) && session_->workspace().isOpen()) {
+        session_->workspace().close();
+        workspacePanel_->hide();
+    }
+    if ((parts & z7::PartNotes) && notesPanel_->isVisible()) notesPanel_->showNotes();
+    if (parts & z7::PartCardCage) cardPanel_->redraw();
+    if (parts & z7::PartLadder) ladderEditor_->refresh();
+    if (parts & z7::PartDisplays) displaysPage_->refresh();
 }
 
 void TZ7set1::refreshRecentNames() {

@@ -46,6 +46,7 @@ class ModuleTreePanel;
 class ModuleWorkspacePanel;
 class NotesPanel;
 class PreferencesPanel;
+class HistoryController;
 class ProblemsController;
 class ProjectModulesPanel;
 class SpeechReportPanel;
@@ -73,6 +74,8 @@ public:
     z7::Mode mode() const { return session_->mode().mode; }
 
     const MainActions& actions() const { return actions_; }
+    // For the controllers that add their menus (Edit, Check).
+    MainActions& actions() { return actions_; }
     // The panel with this caption (one of the editor panels laid over the client area), or null.
     QGroupBox* panel(const QString& caption) const { return registry_.panel(caption); }
     const std::vector<QGroupBox*>& panels() const { return registry_.boxes(); }
@@ -112,6 +115,7 @@ public:
     DocumentationPanel* documentationPanel() const { return documentPanel_; }
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     ProblemsController* problems() const { return problems_; }
+    HistoryController* history() const { return history_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
     BasicModulesTab* basicModulesTab() const { return basicTab_; }
     DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
@@ -193,6 +197,9 @@ private:
     // What the session announced.
     void sessionEvent(z7::SessionEvent event);
     void projectReplaced();
+    // Undo or redo put other contents in place: every view shows the project again, and an editor
+    // holding a draft of a part that changed closes without writing it.
+    void projectRestored();
     void namesChanged();
     void refreshRecentNames();
     void marksChanged();
@@ -251,6 +258,7 @@ private:
     DefinitionPanelWidget* definitionPanel_ = nullptr;
     ModuleTreePanel* treePanel_ = nullptr;
     ProblemsController* problems_ = nullptr;
+    HistoryController* history_ = nullptr;
     QLabel* statusPanels_[3] = {};
     QLabel* forcedIndicator_ = nullptr;
     QRadioButton* modeButtons_[3] = {};

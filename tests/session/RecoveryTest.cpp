@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -39,6 +41,13 @@ std::vector<std::string> filesIn(const std::string& directory) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(directory, error)) names.push_back(entry.path().filename().string());
     return names;
+}
+
+std::vector<std::string> copiesIn(const std::string& directory) {
+    std::vector<std::string> copies = filesIn(directory);
+    std::erase_if(copies, [](const std::string& name) { return !name.ends_with(".z7recovery"); });
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }
 
 void edit(Project& project, const std::string& notes) {
@@ -110,7 +119,7 @@ TEST(Recovery, ASaveOrACleanExitRemovesTheCopy) {
     edit(project, "one");
     ASSERT_TRUE(recovery.tick(project, rig.session.library(), 0));
     recovery.waitIdle();
-    ASSERT_EQ(filesIn(folder.dir()).size(), 1U);
+    ASSERT_EQ(copiesIn(folder.dir()).size(), 1U);
     project.needToSave = false;  // saved
     EXPECT_FALSE(recovery.tick(project, rig.session.library(), 1));
     EXPECT_TRUE(filesIn(folder.dir()).empty());
@@ -119,6 +128,35 @@ TEST(Recovery, ASaveOrACleanExitRemovesTheCopy) {
     ASSERT_TRUE(recovery.tick(project, rig.session.library(), 2)) << "a save starts the interval afresh";
     recovery.discard();  // clean exit
     EXPECT_TRUE(filesIn(folder.dir()).empty());
+}
+
+TEST(Recovery, TwoWindowsOnOneProjectKeepApartAndNeitherOffersTheOthersCopy) {
+    TempDir folder;
+    const std::string projectPath = folder.file("Pumps.zxn");
+    RecoveryRig first;
+    RecoveryRig second;
+    first.session.project().fileName = projectPath;
+    second.session.project().fileName = projectPath;
+    edit(first.session.project(), "first window");
+    edit(second.session.project(), "second window");
+    Recovery one(folder.dir());
+    auto two = std::make_unique<Recovery>(folder.dir());
+    ASSERT_TRUE(one.tick(first.session.project(), first.session.library(), 0));
+    ASSERT_TRUE(two->tick(second.session.project(), second.session.library(), 0));
+    one.waitIdle();
+    two->waitIdle();
+    const std::vector<std::string> copies = copiesIn(folder.dir());
+    ASSERT_EQ(copies.size(), 2U) << "neither overwrote the other";
+
+    Recovery starting(folder.dir());
+    EXPECT_TRUE(starting.pendingCopies().empty()) << "both windows still run";
+    two.reset();  // the second window ends without a clean exit, as in a crash
+    const std::vector<RecoveryCopy> left = starting.pendingCopies();
+    ASSERT_EQ(left.size(), 1U);
+    RecoveryRig restored;
+    ASSERT_TRUE(starting.restore(left[0], restored.session).ok());
+    EXPECT_EQ(restored.fileLines(), second.fileLines());
+    EXPECT_EQ(copiesIn(folder.dir()).size(), 2U) << "the first window's copy stays";
 }
 
 TEST(Recovery, OffersOnlyCopiesNewerThanTheirProject) {
@@ -191,7 +229,9 @@ TEST(Recovery, AWriteThatFailsMidwayLeavesTheOldCopyWhole) {
     ASSERT_TRUE(posted);
     EXPECT_NE(recovery.lastError(), "");
     EXPECT_EQ(folder.read("untitled.z7recovery"), oldCopy);
-    EXPECT_EQ(filesIn(folder.dir()), std::vector<std::string> {"untitled.z7recovery"}) << "no half-written file";
+    std::vector<std::string> files = filesIn(folder.dir());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string> {"untitled.z7recovery", "untitled.z7recovery.lock"})) << "no half-written file";
 }
 
 }  // namespace

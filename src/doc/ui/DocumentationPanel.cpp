@@ -97,7 +97,6 @@ bool DocumentationPanel::generate(const z7::Project& project, const z7::ModuleLi
     Q_EMIT busyChanged(true);
     setEnabled(false);
     job_ = std::make_unique<Job>(Job {project, library, {}, path, {}, {}});
-    job_->project.onMarksChanged = nullptr;
     job_->settings.systemDirectory = preferences.systemDirectory;
     job_->settings.alphabetizeModules = preferences.alphabetizeModules;
     job_->settings.choices = choices();
