@@ -167,6 +167,19 @@ std::string targetText(const RenameTarget& target) {
     return target.name;
 }
 
+SourceLocator sourcesBeside(const std::string& projectPath, const std::string& basicDirectory) {
+    std::vector<std::string> folders {directoryOf(projectPath)};
+    if (!basicDirectory.empty()) folders.push_back(basicDirectory);
+    return [folders](const std::string& fileName) {
+        if (fileName.empty()) return std::string {};
+        for (const std::string& folder : folders) {
+            const std::string path = pathIn(folder, fileName);
+            if (fileExists(path)) return path;
+        }
+        return std::string {};
+    };
+}
+
 std::vector<std::string> RenamePlan::lines() const {
     std::vector<std::string> out;
     for (const PlannedChange& change : changes)

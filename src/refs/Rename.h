@@ -25,6 +25,8 @@ std::string targetText(const RenameTarget& target);
 
 // The path of a BASIC source file of the project, empty when it cannot be found.
 using SourceLocator = std::function<std::string(const std::string& fileName)>;
+// The sources beside the project file first, then in the BASIC directory.
+SourceLocator sourcesBeside(const std::string& projectPath, const std::string& basicDirectory);
 
 struct PlannedChange {
     NameSite site;

@@ -21,5 +21,6 @@ void addDoc(CLI::App& app, Action& action);
 void addLinkCommands(CLI::App& app, Action& action);  // send, send-os, stop, rtc, watch
 void addCheck(CLI::App& app, Action& action);
 void addDiff(CLI::App& app, Action& action);
+void addRename(CLI::App& app, Action& action);
 
 }  // namespace z7c

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     z7c::addLinkCommands(app, action);
     z7c::addCheck(app, action);
     z7c::addDiff(app, action);
+    z7c::addRename(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
