@@ -23,6 +23,8 @@
 #include "shell/Background.h"
 #include "shell/HistoryController.h"
 #include "shell/ProblemsController.h"
+#include "shell/UsesController.h"
+#include "shell/CompareController.h"
 #include "shell/RecoveryController.h"
 #include "uikit/LoadProgressPanel.h"
 #include "uikit/QtText.h"
@@ -126,6 +128,8 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     dateOfLastSave_->clear();
     problems_ = new ProblemsController(*this);
     history_ = new HistoryController(*this);
+    uses_ = new UsesController(*this);
+    compare_ = new CompareController(*this);
     new RecoveryController(*this);
 }
 
