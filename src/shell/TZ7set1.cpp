@@ -137,6 +137,8 @@ TZ7set1::~TZ7set1() {
     session_->events().unsubscribe(subscription_);
     delete problems_;  // they listen to the session too
     delete history_;
+    delete uses_;
+    delete compare_;
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();
