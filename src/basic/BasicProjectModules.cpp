@@ -1,6 +1,7 @@
 #include "basic/BasicProjectModules.h"
 
 #include "app/BasicModuleLine.h"
+#include "app/NameUsers.h"
 #include "app/Files.h"
 #include "app/Text.h"
 #include "basic/BasicSourceHeader.h"
@@ -109,6 +110,12 @@ bool BasicProjectModules::deleteFromProject(const std::string& selectedLine) {
     const std::string instanceName = selectedLine.substr(0, selectedLine.find('.'));
     auto& lines = project_.basicModules;
     const std::size_t found = findBasicModule(lines, instanceName);
+    // Deleting asks only when others read the module's outputs.
+    UsersQuery query;
+    query.names = [&](std::string_view text) { return namesObject(text, instanceName); };
+    query.basicModule = instanceName;
+    const std::vector<std::string> users = found < lines.size() ? usersOf(project_, query) : std::vector<std::string> {};
+    if (!users.empty() && !dialogs_.confirm(deleteQuestion(instanceName, users))) return false;
     if (found < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(found));
     project_.markChanged();
     if (onListsChanged) onListsChanged();

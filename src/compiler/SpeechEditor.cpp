@@ -1,6 +1,7 @@
 #include "compiler/SpeechEditor.h"
 
 #include "app/Messages.h"
+#include "app/NameUsers.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 #include "app/BlockLines.h"
@@ -122,7 +123,10 @@ bool SpeechEditor::save() {
 
 void SpeechEditor::deleteReport(const std::string& selected) {
     if (project_.speechReports.empty()) return;
-    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
+    UsersQuery query;
+    query.names = [&](std::string_view text) { return !selected.empty() && namesObject(text, selected); };
+    query.speechReport = selected;
+    if (!dialogs_.confirm(deleteQuestion(selected, usersOf(project_, query)))) return;
     if (selected.empty()) {
         dialogs_.error(SelectEntryFirstMessage);
         return;

@@ -1,6 +1,7 @@
 #include "compiler/TableEditor.h"
 
 #include "app/Messages.h"
+#include "app/NameUsers.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 
@@ -106,7 +107,23 @@ void TableEditor::editTable(const std::string& selected) {
 }
 
 void TableEditor::deleteTable(const std::string& selected) {
-    if (!dialogs_.confirm(ConfirmDeleteMessage)) return;
+    // Others read a table through its rows: "ROW.TBL", and "ROW" where a module record is named.
+    std::vector<std::string> rows;
+    for (const TableBlock& block : tableBlocksOf(project_.tables)) {
+        const TableHeader header = parseTableHeader(project_.tables[block.header]);
+        if (header.name != selected) continue;
+        for (const std::size_t r : block.rows) {
+            const TableRow row = parseTableRow(project_.tables[r], header.columns);
+            if (!row.name.empty()) rows.push_back(row.name);
+        }
+        break;
+    }
+    UsersQuery query;
+    query.names = [&](std::string_view text) {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return namesObject(text, row); });
+    };
+    query.table = selected;
+    if (!dialogs_.confirm(rows.empty() ? std::string(ConfirmDeleteMessage) : deleteQuestion(selected, usersOf(project_, query)))) return;
     if (selected.empty()) {
         dialogs_.error(SelectEntryFirstMessage);
         return;

@@ -1,7 +1,9 @@
 #include "library/ModuleWorkspace.h"
 
+
 #include "app/BasicModuleLine.h"
 #include "app/Messages.h"
+#include "app/NameUsers.h"
 #include "app/ProjectCommands.h"
 #include "app/Text.h"
 #include "library/ProjectLists.h"
@@ -293,58 +295,15 @@ void ModuleWorkspace::close() {
     editedRow_ = 0;
 }
 
-namespace {
-
-// Every part of a project names an instance's outputs as "NAME.Output".
-bool namesInstance(std::string_view text, const std::string& name) {
-    return startsWith(text, name) && (text.size() == name.size() || text[name.size()] == '.');
-}
-
-bool lineNamesInstance(const std::string& line, const std::string& name) {
-    const std::vector<std::string> fields = splitFields(line);
-    return std::any_of(fields.begin(), fields.end(), [&](const std::string& f) { return namesInstance(f, name); });
-}
-
-template <typename Range>
-bool anyNamesInstance(const Range& texts, const std::string& name) {
-    return std::any_of(std::begin(texts), std::end(texts), [&](const auto& t) { return namesInstance(t, name); });
-}
-
-// Who reads the instance's outputs: the ladder rungs, the displays, telemetry, the tables, the
-// speech reports and the other instances, as the question before a delete names them.
-std::vector<std::string> usersOf(const Project& project, int number) {
-    const std::string& name = project.instance(number).name;
-    std::vector<std::string> users;
-    std::string rungs;
-    for (std::size_t r = 0; r < project.ladderRows.size(); ++r)
-        if (anyNamesInstance(project.ladderRows[r].texts, name))
-            rungs += (rungs.empty() ? "" : ", ") + std::to_string(r + 1);
-    if (!rungs.empty()) users.push_back("ladder rung " + rungs);
-    const auto linesName = [&](const std::vector<std::string>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return lineNamesInstance(l, name); });
-    };
-    const auto rowsName = [&](const std::vector<TelemetryRow>& rows) {
-        return std::any_of(rows.begin(), rows.end(), [&](const TelemetryRow& row) { return anyNamesInstance(row, name); });
-    };
-    if (linesName(project.displays)) users.push_back("the displays");
-    if (rowsName(project.txRows) || rowsName(project.rxRows)) users.push_back("telemetry");
-    if (linesName(project.tables)) users.push_back("the tables");
-    if (linesName(project.speechReports)) users.push_back("the speech reports");
-    for (int n = 1; n <= project.instanceCount(); ++n)
-        if (n != number && anyNamesInstance(project.instance(n).bindings, name)) users.push_back(project.instance(n).name);
-    return users;
-}
-
-}  // namespace
-
 void ModuleWorkspace::deleteInstance(const std::string& selectedLine, bool fromTree) {
     const int number = selectedLine.empty() ? 0 : findInstanceByListLine(project_, selectedLine);
     std::string question = ConfirmDeleteMessage;
     if (number >= 1 && number <= project_.instanceCount()) {
-        const std::vector<std::string> users = usersOf(project_, number);
-        std::string named;
-        for (const std::string& user : users) named += (named.empty() ? "" : ", ") + user;
-        if (!users.empty()) question = project_.instance(number).name + " is used by " + named + ".\nDelete it anyway?";
+        const std::string& name = project_.instance(number).name;
+        UsersQuery query;
+        query.names = [&](std::string_view text) { return namesObject(text, name); };
+        query.instance = number;
+        question = deleteQuestion(name, usersOf(project_, query));
     }
     if (!dialogs_.confirm(question)) return;
     if (selectedLine.empty()) {

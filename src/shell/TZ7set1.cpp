@@ -24,6 +24,8 @@
 #include "shell/HistoryController.h"
 #include "shell/OnlineEditing.h"
 #include "shell/ProblemsController.h"
+#include "shell/UsesController.h"
+#include "shell/CompareController.h"
 #include "shell/RecoveryController.h"
 #include "shell/WindowLayout.h"
 #include "uikit/LoadProgressPanel.h"
@@ -127,6 +129,8 @@ TZ7set1::TZ7set1(z7::Dialogs& dialogs, std::string programDirectory, QWidget* pa
     dateOfLastSave_->clear();
     problems_ = new ProblemsController(*this);
     history_ = new HistoryController(*this);
+    uses_ = new UsesController(*this);
+    compare_ = new CompareController(*this);
     new RecoveryController(*this);
     applyZoom(z7::readWindowSettings(session_->programDirectory()).zoomPercent);
 }
@@ -136,6 +140,8 @@ TZ7set1::~TZ7set1() {
     delete problems_;  // they listen to the session too
     delete history_;
     delete onlineEditing_;
+    delete uses_;
+    delete compare_;
     // The panels hold references into the session, which goes before the base class deletes its
     // children: the panels go first.
     delete takeCentralWidget();

@@ -52,6 +52,8 @@ class NotesPanel;
 class PreferencesPanel;
 class HistoryController;
 class ProblemsController;
+class UsesController;
+class CompareController;
 class ProjectModulesPanel;
 class SpeechReportPanel;
 class TableEditorPanel;
@@ -128,6 +130,8 @@ public:
     CardCagePanel* cardCagePanel() const { return cardPanel_; }
     ProblemsController* problems() const { return problems_; }
     HistoryController* history() const { return history_; }
+    UsesController* uses() const { return uses_; }
+    CompareController* compare() const { return compare_; }
     ModuleWorkspacePanel* workspacePanel() const { return workspacePanel_; }
     BasicModulesTab* basicModulesTab() const { return basicTab_; }
     DefinitionPanelWidget* definitionPanel() const { return definitionPanel_; }
@@ -290,6 +294,8 @@ private:
     ModuleTreePanel* treePanel_ = nullptr;
     ProblemsController* problems_ = nullptr;
     HistoryController* history_ = nullptr;
+    UsesController* uses_ = nullptr;
+    CompareController* compare_ = nullptr;
     QLabel* statusPanels_[3] = {};
     QLabel* forcedIndicator_ = nullptr;
     OnlineEditing* onlineEditing_ = nullptr;

@@ -22,5 +22,6 @@ void addLinkCommands(CLI::App& app, Action& action);  // send, send-os, stop, rt
 void addCheck(CLI::App& app, Action& action);
 void addDiff(CLI::App& app, Action& action);
 void addSim(CLI::App& app, Action& action);  // a request to z7sim's control socket
+void addRename(CLI::App& app, Action& action);
 
 }  // namespace z7c

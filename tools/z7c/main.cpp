@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     z7c::addCheck(app, action);
     z7c::addDiff(app, action);
     z7c::addSim(app, action);
+    z7c::addRename(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

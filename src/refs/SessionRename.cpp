@@ -1,0 +1,23 @@
+#include "refs/SessionRename.h"
+
+#include "session/Session.h"
+
+namespace z7 {
+
+SourceLocator sessionSources(Session& session) {
+    return sourcesBeside(session.project().fileName, session.preferences().basicDirectory);
+}
+
+bool renameInSession(Session& session, const RenamePlan& plan, std::string& error) {
+    if (!plan.ok()) {
+        error = plan.error;
+        return false;
+    }
+    bool done = false;
+    session.edit("Rename " + plan.target.name + " to " + plan.newName,
+                 [&] { done = applyRename(session.project(), session.library(), plan, error); });
+    if (done) session.rebuildProjectLists();
+    return done;
+}
+
+}  // namespace z7
