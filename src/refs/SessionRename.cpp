@@ -14,8 +14,16 @@ bool renameInSession(Session& session, const RenamePlan& plan, std::string& erro
         return false;
     }
     bool done = false;
-    session.edit("Rename " + plan.target.name + " to " + plan.newName,
-                 [&] { done = applyRename(session.project(), session.library(), plan, error); });
+    // The sources it rewrites go back with undo and forward with redo, like the project's lines.
+    std::vector<FileSide> files;
+    for (const SourceChange& source : plan.sources) files.push_back({source.path, source.before, source.after});
+    session.edit(
+        "Rename " + plan.target.name + " to " + plan.newName,
+        [&] {
+            done = applyRename(session.project(), session.library(), plan, error);
+            if (!done) files.clear();  // nothing was written
+        },
+        files);
     if (done) session.rebuildProjectLists();
     return done;
 }

@@ -4,21 +4,21 @@ namespace z7 {
 
 EditHistory::EditHistory(Project& project) : project_(project) { copyStoredParts(project_, baseline_); }
 
-bool EditHistory::record(const std::string& text) {
+bool EditHistory::record(const std::string& text, std::vector<FileSide> files) {
     ProjectChange change = changeBetween(baseline_, project_);
-    if (change.empty()) return false;
+    if (change.empty() && files.empty()) return false;
     applyForward(baseline_, change);
     std::string name = !text.empty() ? text : describe ? describe(change, project_) : std::string("Edit");
 
     steps_.resize(index_);  // a new edit drops what was undone
     if (clean_ && *clean_ > index_) clean_.reset();
-    const bool joins = !steps_.empty() && steps_.back().text == name && !atClean() &&
-                       steps_.back().change.sameTarget(change);
+    const bool joins = files.empty() && !steps_.empty() && steps_.back().files.empty() &&
+                       steps_.back().text == name && !atClean() && steps_.back().change.sameTarget(change);
     if (joins) {
         steps_.back().change.absorb(change);
         return true;
     }
-    steps_.push_back({std::move(name), std::move(change)});
+    steps_.push_back({std::move(name), std::move(change), std::move(files)});
     ++index_;
     return true;
 }
@@ -34,16 +34,19 @@ void EditHistory::reset(bool clean) {
 
 bool EditHistory::undo() {
     movedParts_ = 0;
+    movedFiles_.clear();
     return step(false);
 }
 
 bool EditHistory::redo() {
     movedParts_ = 0;
+    movedFiles_.clear();
     return step(true);
 }
 
 void EditHistory::moveTo(std::size_t index) {
     movedParts_ = 0;
+    movedFiles_.clear();
     while (index_ > index && step(false)) {
     }
     while (index_ < index && step(true)) {
@@ -52,7 +55,9 @@ void EditHistory::moveTo(std::size_t index) {
 
 bool EditHistory::step(bool forward) {
     if (forward ? !canRedo() : !canUndo()) return false;
-    const ProjectChange& change = steps_[forward ? index_ : index_ - 1].change;
+    const EditStep& moved = steps_[forward ? index_ : index_ - 1];
+    const ProjectChange& change = moved.change;
+    for (const FileSide& file : moved.files) movedFiles_.emplace_back(file.path, forward ? file.after : file.before);
     if (forward) {
         applyForward(project_, change);
         applyForward(baseline_, change);

@@ -10,13 +10,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace z7 {
 
+// A file beside the project that a step changed (a BASIC source a rename rewrote): undo writes
+// its lines before the step back, redo its lines after.
+struct FileSide {
+    std::string path;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+
 struct EditStep {
     std::string text;
     ProjectChange change;
+    std::vector<FileSide> files;
 };
 
 class EditHistory {
@@ -27,7 +37,7 @@ public:
     // Records what changed since the last step as one step named text (or, when text is empty, by
     // describe). A step that goes on typing into the one field of the step before, under the same
     // text, joins it (unless the project was saved in between). False when nothing changed.
-    bool record(const std::string& text = {});
+    bool record(const std::string& text = {}, std::vector<FileSide> files = {});
     // The project changed by what is not an edit (a compile's RAM assignments): no step, and undo
     // does not take it back.
     void absorb();
@@ -48,6 +58,8 @@ public:
     std::size_t index() const { return index_; }  // steps done
     // The ProjectPart bits that the last undo, redo or move put back.
     unsigned lastMovedParts() const { return movedParts_; }
+    // The files the last undo, redo or move must write, in order: path and lines.
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& lastMovedFiles() const { return movedFiles_; }
     std::size_t size() const { return steps_.size(); }
     const std::string& stepText(std::size_t i) const { return steps_.at(i).text; }
 
@@ -71,6 +83,7 @@ private:
     std::size_t index_ = 0;
     std::optional<std::size_t> clean_ = 0;
     unsigned movedParts_ = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> movedFiles_;
 };
 
 }  // namespace z7

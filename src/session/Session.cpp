@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "app/Files.h"
 #include "compiler/CompileContext.h"
 #include "session/StepText.h"
 
@@ -88,20 +89,21 @@ std::string Session::addressOf(const std::string& name) const {
 
 void Session::rebuildProjectLists() { listsRefresh_.rebuild(project_); }
 
-void Session::recordStep(const std::string& text) {
-    if (history_.record(text)) events_.announce(SessionEvent::HistoryChanged);
+void Session::recordStep(const std::string& text, std::vector<FileSide> files) {
+    if (history_.record(text, std::move(files))) events_.announce(SessionEvent::HistoryChanged);
 }
 
-void Session::edit(const std::string& text, const std::function<void()>& change) {
+void Session::edit(const std::string& text, const std::function<void()>& change, const std::vector<FileSide>& files) {
     recordPendingEdits();
     // Whatever change did, even when it threw halfway, is one step.
     struct Depth {
         Session& s;
         const std::string& text;
+        const std::vector<FileSide>& files;
         ~Depth() {
-            if (--s.editDepth_ == 0) s.recordStep(text);
+            if (--s.editDepth_ == 0) s.recordStep(text, files);
         }
-    } depth {*this, text};
+    } depth {*this, text, files};
     ++editDepth_;
     change();
 }
@@ -146,7 +148,16 @@ void Session::adoptProject(bool modified) {
     events_.announce(SessionEvent::HistoryChanged);
 }
 
+void Session::writeMovedFiles() {
+    for (const auto& [path, lines] : history_.lastMovedFiles()) {
+        std::string error;
+        if (!writeLinesAtomic(path, lines, error))
+            dialogs_.error("The file " + path + " could not be put back as it was at this step: " + error);
+    }
+}
+
 void Session::historyMoved() {
+    writeMovedFiles();
     project_.needToSave = !history_.atClean();
     project_.needToCompile = true;
     project_.entriesChanged = true;

@@ -91,8 +91,10 @@ public:
 
     // The history of edits. Every markChanged ends a step; edit() makes one step of a batch.
     const EditHistory& history() const { return history_; }
-    // Runs change and records all it did to the project as one step named text.
-    void edit(const std::string& text, const std::function<void()>& change);
+    // Runs change and records all it did to the project as one step named text. files: what change
+    // wrote beside the project (BASIC sources), read when change has run, so that undo and redo
+    // write them back too.
+    void edit(const std::string& text, const std::function<void()>& change, const std::vector<FileSide>& files = {});
     // Edits not yet recorded become a step (before a compile, a save, an undo).
     void recordPendingEdits();
     // Refused with a message while online.
@@ -109,7 +111,9 @@ public:
 private:
     // New or Open is about to replace the project: what every editor holds of the old one goes.
     void projectReset();
-    void recordStep(const std::string& text);
+    void recordStep(const std::string& text, std::vector<FileSide> files = {});
+    // After undo or redo: the files the steps changed get their lines back.
+    void writeMovedFiles();
     // While the watch runs the window is online and the project takes no edits: true after telling.
     bool refusedOnline();
     // After undo or redo: the marks, the lists and every editor follow the restored contents.
