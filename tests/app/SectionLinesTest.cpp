@@ -29,6 +29,7 @@ std::vector<std::string> sectionOf(const std::vector<std::string>& lines, const 
 // line of the shipped projects.
 TEST(SectionLines, ShippedLinesWriteBackFromTheirRecords) {
     for (const auto& entry : std::filesystem::directory_iterator(Z7_SOURCE_DIR "/examples/projects")) {
+        if (entry.path().extension() != ".zxn") continue;  // a plant model lives beside its project
         std::string bytes, error;
         ASSERT_TRUE(readFileBytes(entry.path().string(), bytes, error)) << error;
         const std::vector<std::string> lines = splitLines(bytes);
