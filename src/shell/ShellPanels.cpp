@@ -41,7 +41,11 @@ void TZ7set1::registerPanel(QGroupBox* box, QAction* showAction, QStringList hid
     Q_ASSERT(place.isValid());
     z7ui::place(box, place);
     box->setAutoFillBackground(true);
-    PanelEntry entry{box->title(), box, showAction, std::move(hides)};
+    PanelEntry entry;
+    entry.caption = box->title();
+    entry.box = box;
+    entry.showAction = showAction;
+    entry.hides = std::move(hides);
     // Bindings are dragged from the database views; the library beside them opens what they edit.
     if (flags & TakesDrags) entry.dragSources = {libraryTabs_, databaseTabs_};
     entry.keptWhenOverlapped = flags & KeepsWork;

@@ -74,7 +74,9 @@ TEST_F(LadderCellsTest, CopiedCellsPasteIntoAnotherProjectAsTheyWere) {
         // Nothing outside the range was touched.
         Project blank;
         for (int r = 0; r < MaxLadderRows; ++r) {
-            if (r < c.expected.firstRow || r > c.expected.lastRow) EXPECT_EQ(row(other, r).kinds, row(blank, r).kinds) << r;
+            if (r < c.expected.firstRow || r > c.expected.lastRow) {
+                EXPECT_EQ(row(other, r).kinds, row(blank, r).kinds) << r;
+            }
         }
     }
 }

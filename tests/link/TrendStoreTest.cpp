@@ -32,7 +32,7 @@ TEST(TrendStore, OnlyNumbersAreSampledAndTheSpanKeptIsBounded) {
 
     // A day and a bit at one sample a second keeps the last 24 hours only.
     const std::int64_t start = 10'000;
-    for (std::int64_t s = 0; s < TrendStore::KeptSamples + 500; ++s) store.record("Flow", start + s * 1000, "1");
+    for (std::int64_t s = 0; s < static_cast<std::int64_t>(TrendStore::KeptSamples) + 500; ++s) store.record("Flow", start + s * 1000, "1");
     EXPECT_LE(samples.size(), TrendStore::KeptSamples);
     EXPECT_GE(samples.front().timeMs, samples.back().timeMs - TrendStore::KeptMs);
     // A clock set back starts the series afresh rather than leaving it out of order.
