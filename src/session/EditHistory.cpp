@@ -8,7 +8,7 @@ bool EditHistory::record(const std::string& text, std::vector<FileSide> files) {
     ProjectChange change = changeBetween(baseline_, project_);
     if (change.empty() && files.empty()) return false;
     applyForward(baseline_, change);
-    std::string name = !text.empty() ? text : describe ? describe(change, project_) : std::string("Edit");
+    std::string name = !text.empty() ? text : describe ? describe(change) : std::string("Edit");
 
     steps_.resize(index_);  // a new edit drops what was undone
     if (clean_ && *clean_ > index_) clean_.reset();

@@ -72,7 +72,7 @@ public:
     std::size_t bytes() const;
 
     // Names a step that came without a text.
-    std::function<std::string(const ProjectChange&, const Project& after)> describe;
+    std::function<std::string(const ProjectChange&)> describe;
 
 private:
     bool step(bool forward);

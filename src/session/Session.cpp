@@ -19,9 +19,7 @@ Session::Session(Dialogs& dialogs, std::string programDirectory, const LinkSessi
     project_.onEdited = [this] {
         if (editDepth_ == 0) recordStep({});
     };
-    history_.describe = [this](const ProjectChange& change, const Project& after) {
-        return describeStep(change, after, library_);
-    };
+    history_.describe = [this](const ProjectChange& change) { return describeStep(change, library_); };
     workspace_.onListsChanged = [this] { rebuildProjectLists(); };
     workspace_.treeOpen = [this] { return tree_.treeOpen(); };
     basicModules_.onListsChanged = [this] { rebuildProjectLists(); };

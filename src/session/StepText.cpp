@@ -74,8 +74,7 @@ std::string ladderStep(const Splices<LadderRung>& splices) {
 
 }  // namespace
 
-std::string describeStep(const ProjectChange& c, const Project& after, const ModuleLibrary& library) {
-    (void)after;
+std::string describeStep(const ProjectChange& c, const ModuleLibrary& library) {
     int parts = 0;
     std::string text;
     const auto part = [&](bool changed, auto&& name) {

@@ -10,6 +10,6 @@ namespace z7 {
 
 class ModuleLibrary;
 
-std::string describeStep(const ProjectChange& change, const Project& after, const ModuleLibrary& library);
+std::string describeStep(const ProjectChange& change, const ModuleLibrary& library);
 
 }  // namespace z7

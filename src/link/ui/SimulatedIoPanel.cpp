@@ -57,6 +57,8 @@ SimulatedIoPanel::SimulatedIoPanel(z7::SimulatedIo& io, QWidget* parent) : QGrou
     auto* controls = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setAccessibleName("Simulator status");
+    // A refusal names the socket and the reason: it gets a line of its own, wrapped, never cut.
+    status_->setWordWrap(true);
     auto* speedLabel = new QLabel("Speed x", this);
     speed_ = new QSpinBox(this);
     speed_->setRange(1, 100);
@@ -64,12 +66,13 @@ SimulatedIoPanel::SimulatedIoPanel(z7::SimulatedIo& io, QWidget* parent) : QGrou
     pause_ = new QPushButton("Pause", this);
     step_ = new QPushButton("Step", this);
     auto* close = new QPushButton("Close", this);
-    controls->addWidget(status_, 1);
+    controls->addStretch(1);
     controls->addWidget(speedLabel);
     controls->addWidget(speed_);
     controls->addWidget(pause_);
     controls->addWidget(step_);
     controls->addWidget(close);
+    layout->addWidget(status_);
     layout->addLayout(controls);
 
     auto* pointsLabel = new QLabel("Card points (click a digital input to switch it):", this);
